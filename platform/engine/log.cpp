@@ -20,10 +20,14 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "";
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
-    case LogLevel::Exception: return "exception: ";
+    case LogLevel::Info:
+      return "";
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
+    case LogLevel::Exception:
+      return "exception: ";
   }
   return "";
 }
@@ -35,7 +39,8 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(state.mutex);
   // Bounded so a chatty loop in a long run cannot grow memory without end.
   constexpr size_t kMaxKept = 100000;
-  if (state.lines.size() >= kMaxKept) state.lines.erase(state.lines.begin(), state.lines.begin() + kMaxKept / 2);
+  if (state.lines.size() >= kMaxKept)
+    state.lines.erase(state.lines.begin(), state.lines.begin() + kMaxKept / 2);
   state.lines.push_back({level, std::string(text), !state.enabled});
   if (state.enabled && state.echo) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());

@@ -1,0 +1,56 @@
+// The headless backend: no window, no sound device. It records what would have sounded and which URLs were
+// opened, so tests and the scenario driver can assert on them.
+#pragma once
+
+#include <map>
+
+#include "platform/backend/backend.h"
+
+namespace backend {
+
+struct SoundEvent {
+  enum class Kind { Play, Stop, Volume } kind;
+  VoiceId voice;
+  std::string clip;
+  float volume;
+  bool loop;
+};
+
+class NullBackend : public Backend {
+ public:
+  const char* Name() const override { return "null"; }
+  int Width() const override { return 1280; }
+  int Height() const override { return 720; }
+
+  void PollInput(InputFrame& out) override { out = InputFrame{}; }
+
+  VoiceId PlayVoice(const SoundData& sound, float volume, bool loop) override;
+  void SetVoiceVolume(VoiceId voice, float volume) override;
+  void StopVoice(VoiceId voice) override;
+  bool IsVoicePlaying(VoiceId voice) const override;
+  void AdvanceAudio(double seconds) override;
+
+  bool WantsDrawList() const override { return false; }
+  void Present(const DrawList&) override {}
+
+  void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+
+  // What the game asked for, oldest first.
+  std::vector<SoundEvent> soundEvents;
+  std::vector<std::string> openedUrls;
+
+  struct Voice {
+    std::string clip;
+    float volume;
+    bool loop;
+    double remaining;
+  };
+  // Voices still sounding, by id.
+  const std::map<VoiceId, Voice>& voices() const { return voices_; }
+
+ private:
+  VoiceId next_ = 1;
+  std::map<VoiceId, Voice> voices_;
+};
+
+}  // namespace backend

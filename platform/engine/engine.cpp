@@ -1,0 +1,469 @@
+// Object ownership and the frame loop.
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/backend/null_backend.h"
+#include "platform/engine/builtin_types.h"
+#include "platform/engine/log.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/renderer.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/engine/web_request.h"
+
+namespace engine {
+namespace {
+
+// More catch-up than this after a stall would only make the stall longer.
+constexpr int kMaxFixedStepsPerFrame = 17;
+
+std::unique_ptr<backend::Backend> OrNull(std::unique_ptr<backend::Backend> backend) {
+  if (backend) return backend;
+  return std::make_unique<backend::NullBackend>();
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : assetsDir_(options.assetsDir),
+      backend_(OrNull(std::move(options.backend))),
+      application_(options.assetsDir, options.dataDir, options.platform, options.editor, backend_.get()),
+      assets_(options.assetsDir),
+      scenes_(*this) {
+  RegisterBuiltinTypes(registry_);
+  std::filesystem::path dataDir = options.dataDir;
+  if (dataDir.empty()) {
+    // No data folder given (tests): a private scratch folder, removed with the engine.
+    std::string pattern = (std::filesystem::temp_directory_path() / "dossier-prefs-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) scratchDir_ = dataDir = pattern;
+  }
+  prefs_ = Preferences::Open(dataDir / "prefs.db");
+  if (!prefs_) {
+    Log::Error("preference store unavailable; settings will not be kept");
+    std::string pattern = (std::filesystem::temp_directory_path() / "dossier-prefs-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) scratchDir_ = pattern;
+    prefs_ = Preferences::Open(scratchDir_ / "prefs.db");
+  }
+}
+
+Engine::~Engine() {
+  tearingDown_ = true;
+  // Roots first, in reverse creation order, so children see their parents alive during OnDestroy.
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+    if ((*it)->alive() && (*it)->transform().parent() == nullptr) DestroyNow(**it);
+  }
+  objects_.clear();
+  prefs_.reset();
+  if (!scratchDir_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchDir_, ignored);
+  }
+}
+
+// ---- objects ----
+
+GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
+  auto object = std::make_shared<GameObject>(*this, std::move(name));
+  object->instanceId_ = nextInstanceId_++;
+  object->self_ = object;
+  object->scene_ = scenes_.GetActiveScene().buildIndex;
+  if (parent != nullptr) {
+    object->transform().SetParent(parent, false);
+    object->scene_ = parent->gameObject().scene_;
+  }
+  objects_.push_back(object);
+  return *object;
+}
+
+void Engine::Adopt(GameObject& object, std::shared_ptr<Component> component, const TypeInfo* type) {
+  component->instanceId_ = nextInstanceId_++;
+  component->self_ = component;
+  component->owner_ = &object;
+  component->type_ = type;
+  object.components_.push_back(component);
+}
+
+void Engine::AwakeTree(GameObject& object) {
+  if (!object.activeInHierarchy()) return;
+  // Copies: an Awake may add components or children.
+  auto components = object.components_;
+  for (auto& c : components) {
+    if (!c->alive()) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      Guarded("Awake", c.get(), [&] { c->Awake(); });
+    }
+    if (c->enabled_ && object.activeInHierarchy()) SendEnable(*c);
+  }
+  auto children = object.transform().children();
+  for (Transform* child : children) AwakeTree(child->gameObject());
+}
+
+void Engine::SendEnable(Component& component) {
+  if (component.enableSent_ || !component.alive()) return;
+  component.enableSent_ = true;
+  Guarded("OnEnable", &component, [&] { component.OnEnable(); });
+}
+
+void Engine::SendDisable(Component& component) {
+  if (!component.enableSent_) return;
+  component.enableSent_ = false;
+  Guarded("OnDisable", &component, [&] { component.OnDisable(); });
+  // Routines do not survive deactivation.
+  component.StopAllCoroutines();
+}
+
+void Engine::NotifyActiveChanged(GameObject& object, bool nowActive) {
+  if (nowActive) {
+    AwakeTree(object);
+    return;
+  }
+  auto components = object.components_;
+  for (auto& c : components) SendDisable(*c);
+  auto children = object.transform().children();
+  for (Transform* child : children) {
+    if (child->gameObject().activeSelf()) NotifyActiveChanged(child->gameObject(), false);
+  }
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.destroyMarked_ || !object.alive()) return;
+  object.destroyMarked_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  if (!object.alive()) return;
+  auto children = object.transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyNow((*it)->gameObject());
+  auto components = object.components_;
+  for (auto& c : components) {
+    if (!c->alive()) continue;
+    if (c->enableSent_) {
+      c->enableSent_ = false;
+      Guarded("OnDisable", c.get(), [&] { c->OnDisable(); });
+    }
+    if (c->awoken_) Guarded("OnDestroy", c.get(), [&] { c->OnDestroy(); });
+    c->DestroyRoutines();
+    c->alive_ = false;
+  }
+  if (Transform* parent = object.transform().parent()) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
+    object.transform().parent_ = nullptr;
+  }
+  object.alive_ = false;
+}
+
+void Engine::DestroyMarked() {
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* object : queue) DestroyNow(*object);
+  }
+  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->alive(); });
+  std::erase_if(invokes_, [](const PendingInvoke& i) { return !i.target; });
+}
+
+void Engine::DestroySceneObjects() {
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+    GameObject& object = **it;
+    if (object.alive() && object.transform().parent() == nullptr && !object.survivesSceneChanges())
+      DestroyNow(object);
+  }
+  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->alive(); });
+  std::erase_if(destroyQueue_, [](GameObject* o) {
+    return std::none_of(o->engine().objects_.begin(), o->engine().objects_.end(),
+                        [o](const std::shared_ptr<GameObject>& live) { return live.get() == o; });
+  });
+}
+
+void Engine::SetObjectScene(GameObject& object, int scene) {
+  object.scene_ = scene;
+  for (Transform* child : object.transform().children()) SetObjectScene(child->gameObject(), scene);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  // Only whole trees survive: marking a child marks its root.
+  SetObjectScene(object.transform().root()->gameObject(), -1);
+}
+
+GameObject* Engine::Instantiate(const std::string& prefab, Transform* parent) {
+  std::string error;
+  auto parsed = assets_.Prefab(prefab, error);
+  if (!parsed) {
+    Log::Error(error);
+    return nullptr;
+  }
+  std::vector<std::string> problems;
+  auto roots = BuildObjects(*this, *parsed, parent, problems);
+  scenes_.ReportProblems(std::move(problems));
+  if (roots.empty()) return nullptr;
+  AwakeTree(*roots.front());
+  return roots.front();
+}
+
+GameObject* Engine::Instantiate(const std::string& prefab, Vec3 position, Quat rotation, Transform* parent) {
+  GameObject* object = Instantiate(prefab, parent);
+  if (object != nullptr) {
+    object->transform().SetPosition(position);
+    object->transform().SetRotation(rotation);
+  }
+  return object;
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    GameObject* found = FindPath(nameOrPath, false);
+    return found != nullptr && found->activeInHierarchy() ? found : nullptr;
+  }
+  for (const auto& object : objects_) {
+    if (object->alive() && object->name() == nameOrPath && object->activeInHierarchy()) return object.get();
+  }
+  return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  for (const auto& object : objects_) {
+    if (object->alive() && object->tag() == tag && object->activeInHierarchy()) return object.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& object : objects_) {
+    if (object->alive() && object->tag() == tag && object->activeInHierarchy()) out.push_back(object.get());
+  }
+  return out;
+}
+
+GameObject* Engine::FindPath(std::string_view path, bool includeInactive) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (GameObject* root : RootObjects()) {
+    if (root->name() != first) continue;
+    if (!includeInactive && !root->activeSelf()) continue;
+    if (slash == std::string_view::npos) return root;
+    Transform* found = root->transform().Find(path.substr(slash + 1));
+    if (found == nullptr) continue;
+    if (!includeInactive && !found->gameObject().activeInHierarchy()) continue;
+    return &found->gameObject();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+  std::vector<GameObject*> roots;
+  for (const auto& object : objects_) {
+    if (object->alive() && object->transform().parent() == nullptr) roots.push_back(object.get());
+  }
+  return roots;
+}
+
+std::vector<Component*> Engine::FindComponentsOfType(const TypeInfo& type, bool includeInactive) const {
+  std::vector<Component*> out;
+  for (const auto& object : objects_) {
+    if (!object->alive() || (!includeInactive && !object->activeInHierarchy())) continue;
+    for (const auto& c : object->components()) {
+      if (c->alive() && c->type() == &type) out.push_back(c.get());
+    }
+  }
+  return out;
+}
+
+void Engine::Guarded(const char* step, const Component* component, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Exception(Log::Format("{0} of {1} on {2}: {3}", step,
+                               component && component->type() ? component->type()->name : "component",
+                               component ? component->gameObject().path() : "?", e.what()));
+  }
+}
+
+// ---- invokes ----
+
+void Engine::ScheduleInvoke(Component& component, const std::string& operation, double delay, double rate) {
+  invokes_.push_back(
+      {Handle<Component>(&component), operation, time_.timeAsDouble() + std::max(0.0, delay), rate});
+}
+
+void Engine::CancelInvokes(const Component& component, std::string_view operation) {
+  std::erase_if(invokes_, [&](const PendingInvoke& i) {
+    return i.target.get() == &component && (operation.empty() || i.operation == operation);
+  });
+}
+
+bool Engine::HasInvoke(const Component& component, std::string_view operation) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& i) {
+    return i.target.get() == &component && (operation.empty() || i.operation == operation);
+  });
+}
+
+void Engine::FireInvokes() {
+  const double now = time_.timeAsDouble();
+  // Due ones in due order; an invoke scheduled while firing waits for the next frame.
+  std::vector<size_t> due;
+  for (size_t i = 0; i < invokes_.size(); ++i) {
+    if (invokes_[i].due <= now) due.push_back(i);
+  }
+  std::stable_sort(due.begin(), due.end(),
+                   [this](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
+  std::vector<PendingInvoke> firing;
+  for (size_t i : due) firing.push_back(invokes_[i]);
+  std::vector<bool> remove(invokes_.size(), false);
+  for (size_t i : due) {
+    if (invokes_[i].rate > 0) {
+      invokes_[i].due += invokes_[i].rate;
+    } else {
+      remove[i] = true;
+    }
+  }
+  std::vector<PendingInvoke> kept;
+  for (size_t i = 0; i < invokes_.size(); ++i) {
+    if (!remove[i]) kept.push_back(std::move(invokes_[i]));
+  }
+  invokes_ = std::move(kept);
+  for (auto& invoke : firing) {
+    Component* target = invoke.target.get();
+    if (target == nullptr) continue;
+    const OperationInfo* op = target->type() ? target->type()->FindOperation(invoke.operation) : nullptr;
+    if (op == nullptr || op->takesArgument) {
+      Log::Error(
+          Log::Format("Invoke: {0} has no operation {1}", target->gameObject().path(), invoke.operation));
+      continue;
+    }
+    Guarded(invoke.operation.c_str(), target, [&] { op->call(*target, nullptr); });
+  }
+}
+
+// ---- frame ----
+
+void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
+  // Objects made during the step join from the next step; the snapshot keeps iteration stable.
+  std::vector<std::shared_ptr<Component>> snapshot;
+  for (const auto& object : objects_) {
+    if (!object->alive() || !object->activeInHierarchy()) continue;
+    for (const auto& c : object->components()) snapshot.push_back(c);
+  }
+  for (auto& c : snapshot) {
+    if (c->alive() && c->enabled_ && c->started_ && c->gameObject().activeInHierarchy()) fn(*c);
+  }
+}
+
+void Engine::DeliverMessages() {
+  for (auto& message : messages_.TakeAll()) {
+    GameObject* target = Find(message.objectName);
+    if (target == nullptr) {
+      Log::Warning(
+          Log::Format("SendMessage: no active object {0} for {1}", message.objectName, message.method));
+      continue;
+    }
+    bool delivered = false;
+    auto components = target->components();
+    for (auto& c : components) {
+      const OperationInfo* op = c->type() ? c->type()->FindMessage(message.method) : nullptr;
+      if (op == nullptr || !c->alive()) continue;
+      delivered = true;
+      Guarded(message.method.c_str(), c.get(), [&] { op->call(*c, &message.text); });
+    }
+    if (!delivered) {
+      Log::Warning(
+          Log::Format("SendMessage: {0} has no message target {1}", message.objectName, message.method));
+    }
+  }
+}
+
+void Engine::StartComponents() {
+  // Starting may create objects whose components also start this frame.
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<std::shared_ptr<Component>> pending;
+    for (const auto& object : objects_) {
+      if (!object->alive() || !object->activeInHierarchy()) continue;
+      for (const auto& c : object->components()) {
+        if (c->alive() && c->enabled_ && c->awoken_ && !c->started_) pending.push_back(c);
+      }
+    }
+    if (pending.empty()) return;
+    for (auto& c : pending) {
+      if (!c->alive() || c->started_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
+      c->started_ = true;
+      Guarded("Start", c.get(), [&] { c->Start(); });
+    }
+  }
+}
+
+void Engine::RunFixedSteps() {
+  time_.fixedAccumulator_ += static_cast<double>(time_.deltaTime_);
+  int steps = 0;
+  const double step = Time::kFixedDeltaTime;
+  while (time_.fixedAccumulator_ + 1e-9 >= step) {
+    time_.fixedAccumulator_ -= step;
+    if (++steps > kMaxFixedStepsPerFrame) continue;  // drop the backlog, keep the clock
+    time_.fixedTime_ += step;
+    time_.inFixedStep_ = true;
+    if (fixedStep_ != nullptr) fixedStep_->Step(Time::kFixedDeltaTime);
+    ForEachComponent([this](Component& c) { Guarded("FixedUpdate", &c, [&] { c.FixedUpdate(); }); });
+    if (fixedStep_ != nullptr) fixedStep_->DeliverContacts();
+    time_.inFixedStep_ = false;
+  }
+}
+
+void Engine::ResumeRoutines() {
+  std::vector<std::shared_ptr<Component>> owners;
+  for (const auto& object : objects_) {
+    if (!object->alive()) continue;
+    for (const auto& c : object->components()) {
+      if (!c->routines_.empty()) owners.push_back(c);
+    }
+  }
+  for (auto& c : owners) {
+    if (c->alive()) c->ResumeRoutines();
+  }
+}
+
+void Engine::TrackWebRequest(std::shared_ptr<WebRequest> request) {
+  webRequests_.push_back(std::move(request));
+}
+
+void Engine::FinishWebRequests() {
+  std::erase_if(webRequests_, [](const std::shared_ptr<WebRequest>& r) { return r->Poll(); });
+}
+
+void Engine::Render() {
+  if (!backend_->WantsDrawList()) return;
+  backend::DrawList frame;
+  BuildDrawList(*this, frame);
+  backend_->Present(frame);
+}
+
+void Engine::Frame(double dt) {
+  if (dt < 0) dt = 0;
+  time_.unscaledDeltaTime_ = static_cast<float>(dt);
+  time_.unscaledTime_ += dt;
+  time_.deltaTime_ = static_cast<float>(dt * time_.timeScale_);
+  time_.time_ += dt * time_.timeScale_;
+  ++time_.frameCount_;
+
+  backend::InputFrame events;
+  backend_->PollInput(events);
+  if (events.quitRequested) application_.Quit();
+  input_.BeginFrame(events);
+  backend_->AdvanceAudio(dt);
+  FinishWebRequests();
+
+  DeliverMessages();
+  scenes_.ApplyPending();
+  StartComponents();
+  RunFixedSteps();
+  ForEachComponent([this](Component& c) { Guarded("Update", &c, [&] { c.Update(); }); });
+  ResumeRoutines();
+  FireInvokes();
+  ForEachComponent([this](Component& c) { Guarded("LateUpdate", &c, [&] { c.LateUpdate(); }); });
+  Render();
+  DestroyMarked();
+}
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+// The engine: owns every game object, the clocks, the scenes, input, the preference store and the backend,
+// and runs one frame in a fixed order (see Frame). Game code reaches it through Component::engine().
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/engine/application.h"
+#include "platform/engine/asset_cache.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/message_queue.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/time.h"
+#include "platform/engine/type_registry.h"
+
+namespace engine {
+
+class Preferences;
+class WebRequest;
+
+// The physics layer plugs in here; the engine calls it once per fixed step.
+class FixedStepSystem {
+ public:
+  virtual ~FixedStepSystem() = default;
+  virtual void Step(float dt) = 0;
+  // Contact steps (OnCollisionEnter / OnTriggerEnter) for what began during the last Step.
+  virtual void DeliverContacts() = 0;
+};
+
+struct EngineOptions {
+  std::filesystem::path assetsDir = DOSSIER_ASSETS_DIR;
+  std::filesystem::path dataDir;              // empty: an in-memory preference store (tests)
+  std::unique_ptr<backend::Backend> backend;  // null: the null backend
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  bool editor = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // One frame of `dt` seconds of real time, in this order: deliver queued host messages; apply a finished
+  // scene load; Start of components not yet started; the fixed steps due (physics, FixedUpdate, contact
+  // steps); Update; resume routines whose wait has passed; fire due invokes; LateUpdate; render; destroy what
+  // was marked.
+  void Frame(double dt);
+
+  // Objects. A new object belongs to the active scene.
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Deferred to the end of the frame; children go too, routines and invokes stop.
+  void Destroy(GameObject& object);
+  void DontDestroyOnLoad(GameObject& object);
+  // An instance of a prefab file under assets/ (e.g. "prefabs/npc_soldier.json"); null, logged, when broken.
+  GameObject* Instantiate(const std::string& prefab, Transform* parent = nullptr);
+  GameObject* Instantiate(const std::string& prefab, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+
+  // Look-ups by name see active objects only. A name with '/' is a path from a root object.
+  GameObject* Find(std::string_view nameOrPath) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // A '/'-separated path from any root object (inactive ones included when asked).
+  GameObject* FindPath(std::string_view path, bool includeInactive = true) const;
+  std::vector<GameObject*> RootObjects() const;
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& object : objects_) {
+      if (!object->alive() || (!includeInactive && !object->activeInHierarchy())) continue;
+      if (auto* c = object->GetComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& object : objects_) {
+      if (!object->alive() || (!includeInactive && !object->activeInHierarchy())) continue;
+      for (T* c : object->GetComponents<T>()) out.push_back(c);
+    }
+    return out;
+  }
+  // Every live component of a registered type name, in creation order.
+  std::vector<Component*> FindComponentsOfType(const TypeInfo& type, bool includeInactive) const;
+
+  // Thread-safe: may be called from the host's own thread. Delivered at the start of the next frame.
+  void SendMessage(std::string objectName, std::string method, std::string text) {
+    messages_.Send(std::move(objectName), std::move(method), std::move(text));
+  }
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  SceneManager& scenes() { return scenes_; }
+  const SceneManager& scenes() const { return scenes_; }
+  TypeRegistry& registry() { return registry_; }
+  const TypeRegistry& registry() const { return registry_; }
+  Preferences& prefs() { return *prefs_; }
+  Application& application() { return application_; }
+  AssetCache& assets() { return assets_; }
+  MessageQueue& messages() { return messages_; }
+  backend::Backend& backend() { return *backend_; }
+  const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+  void SetFixedStepSystem(FixedStepSystem* system) { fixedStep_ = system; }
+  void TrackWebRequest(std::shared_ptr<WebRequest> request);
+  // Runs `fn`, logging instead of letting an exception leave a component step.
+  void Guarded(const char* step, const Component* component, const std::function<void()>& fn);
+
+  // Internals used by GameObject, Component and the scene manager.
+  void Adopt(GameObject& object, std::shared_ptr<Component> component, const TypeInfo* type);
+  void AwakeTree(GameObject& object);
+  void NotifyActiveChanged(GameObject& object, bool nowActive);
+  void ScheduleInvoke(Component& component, const std::string& operation, double delay, double rate);
+  void CancelInvokes(const Component& component, std::string_view operation);
+  bool HasInvoke(const Component& component, std::string_view operation) const;
+  void DestroySceneObjects();  // every object that does not survive scene changes, at once
+  void SetObjectScene(GameObject& object, int scene);
+
+ private:
+  struct PendingInvoke {
+    Handle<Component> target;
+    std::string operation;
+    double due;
+    double rate;  // 0 = once
+  };
+  void DeliverMessages();
+  void StartComponents();
+  void RunFixedSteps();
+  void ForEachComponent(const std::function<void(Component&)>& fn);
+  void ResumeRoutines();
+  void FireInvokes();
+  void Render();
+  void DestroyMarked();
+  void DestroyNow(GameObject& object);
+  void SendEnable(Component& component);
+  void SendDisable(Component& component);
+  void FinishWebRequests();
+
+  std::filesystem::path assetsDir_;
+  std::filesystem::path scratchDir_;
+  std::unique_ptr<backend::Backend> backend_;
+  TypeRegistry registry_;
+  Time time_;
+  Input input_;
+  Application application_;
+  AssetCache assets_;
+  MessageQueue messages_;
+  std::unique_ptr<Preferences> prefs_;
+  SceneManager scenes_;
+  FixedStepSystem* fixedStep_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<PendingInvoke> invokes_;
+  std::vector<std::shared_ptr<WebRequest>> webRequests_;
+  uint64_t nextInstanceId_ = 1;
+  bool tearingDown_ = false;
+};
+
+}  // namespace engine

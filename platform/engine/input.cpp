@@ -1,0 +1,91 @@
+// Frame-by-frame key and pointer state.
+#include "platform/engine/input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace engine {
+
+std::optional<KeyCode> KeyFromName(std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.size() == 1 && std::isalnum(static_cast<unsigned char>(lower[0]))) {
+    return static_cast<KeyCode>(lower[0]);
+  }
+  if (lower.size() == 6 && lower.rfind("alpha", 0) == 0 &&
+      std::isdigit(static_cast<unsigned char>(lower[5]))) {
+    return static_cast<KeyCode>(lower[5]);
+  }
+  static const std::map<std::string, KeyCode> named = {
+      {"space", KeyCode::Space},
+      {"escape", KeyCode::Escape},
+      {"return", KeyCode::Return},
+      {"enter", KeyCode::Return},
+      {"tab", KeyCode::Tab},
+      {"backspace", KeyCode::Backspace},
+      {"uparrow", KeyCode::UpArrow},
+      {"downarrow", KeyCode::DownArrow},
+      {"leftarrow", KeyCode::LeftArrow},
+      {"rightarrow", KeyCode::RightArrow},
+      {"leftshift", KeyCode::LeftShift},
+      {"rightshift", KeyCode::RightShift},
+      {"leftcontrol", KeyCode::LeftControl},
+      {"rightcontrol", KeyCode::RightControl},
+      {"mouse0", KeyCode::Mouse0},
+      {"mouse1", KeyCode::Mouse1},
+  };
+  auto it = named.find(lower);
+  if (it == named.end()) return std::nullopt;
+  return it->second;
+}
+
+float Input::GetAxis(std::string_view axis) const {
+  for (const auto& [name, value] : axes_) {
+    if (name == axis) return value;
+  }
+  if (axis == "Mouse X") return mouseDelta_.x;
+  if (axis == "Mouse Y") return mouseDelta_.y;
+  auto pair = [this](KeyCode minus, KeyCode plus, KeyCode minusAlt, KeyCode plusAlt) {
+    float v = 0;
+    if (GetKey(minus) || GetKey(minusAlt)) v -= 1;
+    if (GetKey(plus) || GetKey(plusAlt)) v += 1;
+    return v;
+  };
+  if (axis == "Horizontal") return pair(KeyCode::A, KeyCode::D, KeyCode::LeftArrow, KeyCode::RightArrow);
+  if (axis == "Vertical") return pair(KeyCode::S, KeyCode::W, KeyCode::DownArrow, KeyCode::UpArrow);
+  return 0;
+}
+
+void Input::BeginFrame(const backend::InputFrame& events) {
+  down_.clear();
+  up_.clear();
+  auto press = [this](KeyCode k) {
+    if (!held_.count(k)) down_.insert(k);
+    held_.insert(k);
+  };
+  auto release = [this](KeyCode k) {
+    if (held_.erase(k)) up_.insert(k);
+  };
+  for (int k : events.keysDown) press(static_cast<KeyCode>(k));
+  for (int k : events.keysUp) release(static_cast<KeyCode>(k));
+  if (events.pointerDown) press(KeyCode::Mouse0);
+  if (events.pointerUp) release(KeyCode::Mouse0);
+  pointer_ = {events.pointerX, events.pointerY};
+  mouseDelta_ = {events.mouseDeltaX, events.mouseDeltaY};
+  // Injected keys are pressed for exactly one frame: down now, up at the next frame start.
+  for (KeyCode k : injectedLast_) release(k);
+  injectedLast_ = pendingDown_;
+  for (KeyCode k : pendingDown_) press(k);
+  for (KeyCode k : pendingUp_) release(k);
+  pendingDown_.clear();
+  pendingUp_.clear();
+  if (pendingPointer_) pointer_ = *pendingPointer_;
+  pendingPointer_.reset();
+  touches_ = std::move(pendingTouches_);
+  pendingTouches_.clear();
+  axes_ = std::move(pendingAxes_);
+  pendingAxes_.clear();
+}
+
+}  // namespace engine

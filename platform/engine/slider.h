@@ -1,0 +1,34 @@
+// A value between `minValue` and `maxValue`. Setting `value` clamps it and tells the listeners when it
+// changed.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+
+namespace engine {
+
+class Slider : public Component {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  bool interactable = true;
+  Event<float> onValueChanged;
+  std::vector<PersistentCall> onValueChangedCalls;
+
+  float value() const { return value_; }
+  void set_value(float v);
+  void SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+  float normalizedValue() const {
+    return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue);
+  }
+
+  float value_ = 0;  // the scene's initial value; code goes through set_value
+
+ private:
+  float Clamp(float v) const;
+};
+
+}  // namespace engine
