@@ -1,0 +1,325 @@
+// The save record's stored text: the exact bytes written, the texts that load and those that do not, and
+// float spellings that read back bit for bit.
+#include "core/helper.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr char kRootOpen[] =
+    "<SaveState xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-16\"?>";
+
+// What a first start stores: fields 0, 0, 0, 0, 0, 2, 0, true, false, 0, 1, 1.
+constexpr char kFirstStartText[] =
+    "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
+    "<SaveState xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+    "  <gold>0</gold>\n"
+    "  <levelUnlocked>0</levelUnlocked>\n"
+    "  <weaponOwned>0</weaponOwned>\n"
+    "  <currentWeapon>0</currentWeapon>\n"
+    "  <currentMap>0</currentMap>\n"
+    "  <mouseSensitivity>2</mouseSensitivity>\n"
+    "  <currentLevel>0</currentLevel>\n"
+    "  <oneTime>true</oneTime>\n"
+    "  <isTutorialWatched>false</isTutorialWatched>\n"
+    "  <quality>0</quality>\n"
+    "  <musicLevel>1</musicLevel>\n"
+    "  <soundLevel>1</soundLevel>\n"
+    "</SaveState>";
+
+// A stored text around the given children.
+std::string Doc(const std::string& children) {
+  return std::string(kDeclaration) + "\n" + kRootOpen + children + "</SaveState>";
+}
+
+SaveState With(const std::function<void(SaveState&)>& change) {
+  SaveState state;
+  change(state);
+  return state;
+}
+
+testing::AssertionResult SameFloat(float actual, float expected) {
+  if (std::isnan(actual) && std::isnan(expected)) return testing::AssertionSuccess();
+  if (std::bit_cast<std::uint32_t>(actual) == std::bit_cast<std::uint32_t>(expected)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << actual << " (bits " << std::hex
+                                     << std::bit_cast<std::uint32_t>(actual) << ") instead of " << expected
+                                     << " (bits " << std::bit_cast<std::uint32_t>(expected) << ")";
+}
+
+void ExpectSameRecord(const SaveState& actual, const SaveState& expected, const std::string& label) {
+  EXPECT_EQ(actual.gold, expected.gold) << label;
+  EXPECT_EQ(actual.levelUnlocked, expected.levelUnlocked) << label;
+  EXPECT_EQ(actual.weaponOwned, expected.weaponOwned) << label;
+  EXPECT_EQ(actual.currentWeapon, expected.currentWeapon) << label;
+  EXPECT_EQ(actual.currentMap, expected.currentMap) << label;
+  EXPECT_TRUE(SameFloat(actual.mouseSensitivity, expected.mouseSensitivity)) << label << ": mouseSensitivity";
+  EXPECT_EQ(actual.currentLevel, expected.currentLevel) << label;
+  EXPECT_EQ(actual.oneTime, expected.oneTime) << label;
+  EXPECT_EQ(actual.isTutorialWatched, expected.isTutorialWatched) << label;
+  EXPECT_TRUE(SameFloat(actual.quality, expected.quality)) << label << ": quality";
+  EXPECT_TRUE(SameFloat(actual.musicLevel, expected.musicLevel)) << label << ": musicLevel";
+  EXPECT_TRUE(SameFloat(actual.soundLevel, expected.soundLevel)) << label << ": soundLevel";
+}
+
+std::string StoredSensitivity(float value) {
+  const std::string text = Helper::Serialize(With([value](SaveState& s) { s.mouseSensitivity = value; }));
+  const std::string open = "<mouseSensitivity>";
+  const std::size_t begin = text.find(open) + open.size();
+  return text.substr(begin, text.find("</mouseSensitivity>") - begin);
+}
+
+TEST(HelperSerialize, NewRecordGivesTheFirstStartText) {
+  const std::string text = Helper::Serialize(SaveState{});
+  EXPECT_EQ(text.size(), 538u) << "first-start text length";
+  EXPECT_EQ(text, kFirstStartText);
+}
+
+TEST(HelperSerialize, WritesEveryFieldInDeclarationOrder) {
+  SaveState state;
+  state.gold = -5;
+  state.levelUnlocked = std::numeric_limits<std::int32_t>::min();
+  state.weaponOwned = std::numeric_limits<std::int32_t>::max();
+  state.currentWeapon = 3;
+  state.currentMap = 1;
+  state.mouseSensitivity = 0.7f;
+  state.currentLevel = 12;
+  state.oneTime = false;
+  state.isTutorialWatched = true;
+  state.quality = 2.5f;
+  state.musicLevel = 0.0f;
+  state.soundLevel = 0.25f;
+  const std::string expected = std::string(kDeclaration) + "\n" + kRootOpen +
+                               "\n"
+                               "  <gold>-5</gold>\n"
+                               "  <levelUnlocked>-2147483648</levelUnlocked>\n"
+                               "  <weaponOwned>2147483647</weaponOwned>\n"
+                               "  <currentWeapon>3</currentWeapon>\n"
+                               "  <currentMap>1</currentMap>\n"
+                               "  <mouseSensitivity>0.7</mouseSensitivity>\n"
+                               "  <currentLevel>12</currentLevel>\n"
+                               "  <oneTime>false</oneTime>\n"
+                               "  <isTutorialWatched>true</isTutorialWatched>\n"
+                               "  <quality>2.5</quality>\n"
+                               "  <musicLevel>0</musicLevel>\n"
+                               "  <soundLevel>0.25</soundLevel>\n"
+                               "</SaveState>";
+  EXPECT_EQ(Helper::Serialize(state), expected);
+}
+
+TEST(HelperSerialize, SpellsFloatsInShortestSchemaForm) {
+  struct Case {
+    float value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.0f, "0"},
+      {-0.0f, "-0"},
+      {2.0f, "2"},
+      {0.7f, "0.7"},
+      {-2.5f, "-2.5"},
+      {0.0001f, "0.0001"},
+      {0.00012345f, "0.00012345"},
+      {1e-5f, "1E-05"},
+      {1.5e-7f, "1.5E-07"},
+      {160.0f, "160"},
+      {1e6f, "1000000"},
+      {1e7f, "1E+07"},
+      {12345678.0f, "12345678"},
+      {123456789.0f, "1.2345679E+08"},
+      {3.4028235e38f, "3.4028235E+38"},
+      {std::numeric_limits<float>::denorm_min(), "1E-45"},
+      {std::numeric_limits<float>::infinity(), "INF"},
+      {-std::numeric_limits<float>::infinity(), "-INF"},
+      {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StoredSensitivity(c.value), c.expected)
+        << "bits " << std::hex << std::bit_cast<std::uint32_t>(c.value);
+  }
+}
+
+TEST(HelperDeserialize, LoadsTextsTheOriginalReaderAccepted) {
+  struct Case {
+    const char* label;
+    std::string text;
+    SaveState expected;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"first-start text", kFirstStartText, SaveState{}},
+      {"children reordered",
+       Doc("<soundLevel>0.5</soundLevel><oneTime>false</oneTime><gold>30</gold><currentLevel>4</"
+           "currentLevel>"),
+       With([](SaveState& s) {
+         s.soundLevel = 0.5f;
+         s.oneTime = false;
+         s.gold = 30;
+         s.currentLevel = 4;
+       })},
+      {"unknown element skipped",
+       Doc("<gold>7</gold><playerName><first>x</first></playerName><currentMap>2</currentMap>"),
+       With([](SaveState& s) {
+         s.gold = 7;
+         s.currentMap = 2;
+       })},
+      {"missing mouseSensitivity keeps 2",
+       Doc("<gold>3</gold><levelUnlocked>1</levelUnlocked><quality>1</quality><musicLevel>0.5</musicLevel>"),
+       With([](SaveState& s) {
+         s.gold = 3;
+         s.levelUnlocked = 1;
+         s.quality = 1.0f;
+         s.musicLevel = 0.5f;
+       })},
+      {"booleans as 1 and 0", Doc("<oneTime>0</oneTime><isTutorialWatched>1</isTutorialWatched>"),
+       With([](SaveState& s) {
+         s.oneTime = false;
+         s.isTutorialWatched = true;
+       })},
+      {"padded values", Doc("<gold> 12 </gold><oneTime>\n  false\t</oneTime><quality>\r\n 0.5  </quality>"),
+       With([](SaveState& s) {
+         s.gold = 12;
+         s.oneTime = false;
+         s.quality = 0.5f;
+       })},
+      {"no declaration, no namespace declarations", "<SaveState><gold>4</gold></SaveState>",
+       With([](SaveState& s) { s.gold = 4; })},
+      {"xsi declared before xsd",
+       "<SaveState xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><gold>4</gold></SaveState>",
+       With([](SaveState& s) { s.gold = 4; })},
+      {"another encoding named",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SaveState><gold>5</gold></SaveState>",
+       With([](SaveState& s) { s.gold = 5; })},
+      {"UTF-8 bytes under a utf-16 declaration", Doc("<note>金币</note><gold>6</gold>"),
+       With([](SaveState& s) { s.gold = 6; })},
+      {"byte-order mark before the declaration", "\xEF\xBB\xBF" + Doc("<gold>8</gold>"),
+       With([](SaveState& s) { s.gold = 8; })},
+      {"CDATA values", Doc("<gold><![CDATA[42]]></gold><quality> <![CDATA[1.5]]> </quality>"),
+       With([](SaveState& s) {
+         s.gold = 42;
+         s.quality = 1.5f;
+       })},
+      {"comment between elements", Doc("<!-- saved by 1.0 --><gold>9</gold>"),
+       With([](SaveState& s) { s.gold = 9; })},
+      {"first of two wins",
+       Doc("<gold>1</gold><musicLevel>0.2</musicLevel><gold>2</gold><musicLevel>0.9</musicLevel>"),
+       With([](SaveState& s) {
+         s.gold = 1;
+         s.musicLevel = 0.2f;
+       })},
+      {"special floats",
+       Doc("<mouseSensitivity>INF</mouseSensitivity><quality>-INF</quality><musicLevel>NaN</musicLevel>"
+           "<soundLevel>-0</soundLevel>"),
+       With([inf](SaveState& s) {
+         s.mouseSensitivity = inf;
+         s.quality = -inf;
+         s.musicLevel = std::numeric_limits<float>::quiet_NaN();
+         s.soundLevel = -0.0f;
+       })},
+      {"float shapes",
+       Doc("<mouseSensitivity>.5</mouseSensitivity><quality>5.</quality><musicLevel>1e-5</musicLevel>"
+           "<soundLevel>+2.5E0</soundLevel>"),
+       With([](SaveState& s) {
+         s.mouseSensitivity = 0.5f;
+         s.quality = 5.0f;
+         s.musicLevel = 1e-5f;
+         s.soundLevel = 2.5f;
+       })},
+      {"float too small reads as zero", Doc("<quality>1e-50</quality><soundLevel>-1e-50</soundLevel>"),
+       With([](SaveState& s) {
+         s.quality = 0.0f;
+         s.soundLevel = -0.0f;
+       })},
+      {"integer shapes", Doc("<gold>+12</gold><currentLevel>007</currentLevel><currentMap>-0</currentMap>"),
+       With([](SaveState& s) {
+         s.gold = 12;
+         s.currentLevel = 7;
+       })},
+      {"integer limits",
+       Doc("<levelUnlocked>-2147483648</levelUnlocked><weaponOwned>2147483647</weaponOwned>"),
+       With([](SaveState& s) {
+         s.levelUnlocked = std::numeric_limits<std::int32_t>::min();
+         s.weaponOwned = std::numeric_limits<std::int32_t>::max();
+       })},
+  };
+  for (const Case& c : cases) {
+    const std::optional<SaveState> loaded = Helper::Deserialize(c.text);
+    ASSERT_TRUE(loaded.has_value()) << c.label << ": did not load\n" << c.text;
+    ExpectSameRecord(*loaded, c.expected, c.label);
+  }
+}
+
+TEST(HelperDeserialize, RefusesTextsThatAreNotARecord) {
+  const std::string firstStart = kFirstStartText;
+  struct Case {
+    const char* label;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty text", ""},
+      {"only white space", " \n "},
+      {"declaration only", kDeclaration},
+      {"truncated", firstStart.substr(0, firstStart.size() / 2)},
+      {"truncated closing tag", firstStart.substr(0, firstStart.size() - 1)},
+      {"other root", "<SaveData><gold>1</gold></SaveData>"},
+      {"root in a default namespace", "<SaveState xmlns=\"urn:dossier\"><gold>1</gold></SaveState>"},
+      {"root with a prefix", "<s:SaveState xmlns:s=\"urn:dossier\"><gold>1</gold></s:SaveState>"},
+      {"white space before the declaration", " \n" + Doc("<gold>1</gold>")},
+      {"comment before the declaration", "<!-- x -->" + Doc("<gold>1</gold>")},
+      {"self-closed value", Doc("<gold/>")},
+      {"empty value", Doc("<currentMap></currentMap>")},
+      {"blank value", Doc("<quality>  </quality>")},
+      {"comment inside a value", Doc("<gold>1<!---->2</gold>")},
+      {"comment after a value", Doc("<gold>5<!-- paid --></gold>")},
+      {"element inside a value", Doc("<gold><n>1</n></gold>")},
+      {"integer above 32 bits", Doc("<gold>2147483648</gold>")},
+      {"integer below 32 bits", Doc("<gold>-2147483649</gold>")},
+      {"integer with a fraction", Doc("<gold>1.0</gold>")},
+      {"two signs", Doc("<gold>+-5</gold>")},
+      {"float overflow", Doc("<quality>1e39</quality>")},
+      {"float just past the largest", Doc("<quality>3.5e38</quality>")},
+      {"float with a comma", Doc("<quality>2,7</quality>")},
+      {"lower-case inf", Doc("<quality>inf</quality>")},
+      {"lower-case nan", Doc("<quality>nan</quality>")},
+      {"exponent without digits", Doc("<quality>1e</quality>")},
+      {"lone point", Doc("<quality>.</quality>")},
+      {"capitalised boolean", Doc("<oneTime>True</oneTime>")},
+      {"boolean as word yes", Doc("<oneTime>yes</oneTime>")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Helper::Deserialize(c.text).has_value()) << c.label << ": loaded\n" << c.text;
+  }
+}
+
+TEST(HelperRoundTrip, EveryFloatBitPatternReadsBackExactly) {
+  std::mt19937 random(20240611u);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  for (int i = 0; i < 25000; ++i) {
+    SaveState state;
+    state.mouseSensitivity = std::bit_cast<float>(bits(random));
+    state.quality = std::bit_cast<float>(bits(random));
+    state.musicLevel = std::bit_cast<float>(bits(random));
+    state.soundLevel = std::bit_cast<float>(bits(random) & 0x007FFFFFu);  // denormals are rare otherwise
+    state.gold = static_cast<std::int32_t>(bits(random));
+    const std::string text = Helper::Serialize(state);
+    const std::optional<SaveState> loaded = Helper::Deserialize(text);
+    ASSERT_TRUE(loaded.has_value()) << text;
+    ExpectSameRecord(*loaded, state, text);
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+}  // namespace
