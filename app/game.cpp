@@ -1,0 +1,42 @@
+#include "app/game.h"
+
+#include "app/game_types.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace app {
+
+Game::~Game() = default;
+
+std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
+  std::unique_ptr<Game> game(new Game());
+  game->options_ = options;
+  engine::EngineOptions engineOptions;
+  engineOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  engineOptions.editor = options.editor;
+  game->engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
+  RegisterGameTypes(game->engine_->registry());
+  auto& scenes = game->engine_->scenes();
+  if (!scenes.ReadBuildList()) {
+    error = "the build list assets/scenes/build.json is missing or broken";
+    return nullptr;
+  }
+  std::string file, readError;
+  if (!scenes.SceneText(scenes.buildList().front(), file, readError)) {
+    error = "the start-up scene cannot be read: " + readError;
+    return nullptr;
+  }
+  scenes.SetDeterministic(options.headless || options.script.has_value() || options.demo);
+  return game;
+}
+
+void Game::OpenStartupScene() { engine_->scenes().LoadScene(0); }
+
+ScenarioHooks Game::hooks() {
+  ScenarioHooks hooks;
+  hooks.openStartupScene = [this](engine::Engine&) { OpenStartupScene(); };
+  AddGameHooks(hooks);
+  return hooks;
+}
+
+}  // namespace app

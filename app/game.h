@@ -1,0 +1,34 @@
+// Puts the game together: the engine with its backend, every component type of the game registered, the build
+// list read, and the hooks the scenario driver needs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/scenario.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class Game {
+ public:
+  // Null, with `error` set, when the build is broken (no build list, no start-up scene).
+  static std::unique_ptr<Game> Create(const Options& options, std::string& error);
+  ~Game();
+
+  engine::Engine& engine() { return *engine_; }
+  ScenarioHooks hooks();
+  // Opens the start-up scene (index 0); it becomes active with the next frame.
+  void OpenStartupScene();
+
+ private:
+  Game() = default;
+  Options options_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace app
