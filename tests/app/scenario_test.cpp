@@ -1,0 +1,155 @@
+// The scenario driver against fixture scenes: what it prints and how it fails.
+#include "app/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/engine/button.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+class Counter : public engine::Component {
+ public:
+  int clicks = 0;
+  float speed = 1.5f;
+  std::string label = "a";
+  void Click() { ++clicks; }
+  void Add(int n) { clicks += n; }
+};
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Menu", "components": [{"type": "Counter"}],
+   "children": [
+     {"name": "Play", "components": [{"type": "Button", "onClick": [{"target": "Menu", "call": "Counter.Click"}]}]},
+     {"name": "Locked", "components": [{"type": "Button", "interactable": false}]},
+     {"name": "Hidden", "active": false, "components": [{"type": "Button"}]},
+     {"name": "Volume", "components": [{"type": "Slider"}]},
+     {"name": "Label", "components": [{"type": "Text", "text": "hi"}]}
+   ]},
+  {"name": "Twin", "components": [{"type": "Text"}]}
+]})";
+
+// A fresh engine with the fixture scenes for every script.
+class Harness {
+ public:
+  Harness() {
+    engine::Log::SetEchoToStderr(false);
+    engine.registry()
+        .Register<Counter>("Counter")
+        .Field("clicks", &Counter::clicks)
+        .Field("speed", &Counter::speed)
+        .Field("label", &Counter::label)
+        .Operation("Click", &Counter::Click)
+        .Operation("Add", &Counter::Add);
+    engine.scenes().AddSceneText("Menu", kScene);
+    engine.scenes().AddSceneText("Other", R"({"objects": []})");
+    hooks.openStartupScene = [](engine::Engine& e) { e.scenes().LoadScene(0); };
+  }
+
+  // Runs the script; returns standard output, with the first error in `error`.
+  std::string RunScript(const std::string& script, std::string* error = nullptr) {
+    std::ostringstream out, err;
+    std::istringstream in(script);
+    app::Scenario scenario(engine, 1.0 / 60, hooks, out);
+    bool ok = scenario.Run(in, "t.txt", err);
+    if (error != nullptr) *error = err.str();
+    EXPECT_EQ(ok, err.str().empty());
+    return out.str();
+  }
+
+  engine::Engine engine;
+  app::ScenarioHooks hooks;
+};
+
+class ScenarioTest : public ::testing::Test, public Harness {};
+
+TEST_F(ScenarioTest, PrintsWhatItIsAsked) {
+  std::string out = RunScript(
+      "frames 1  # the scene opens\n"
+      "tap Menu/Play\n"
+      "call Counter.Add 4\n"
+      "set Counter.speed 2.7\n"
+      "set Counter.label \"two words\"\n"
+      "print Counter.clicks\nprint Counter.speed\nprint Counter.label\n"
+      "slide Menu/Volume 0.25\n"
+      "print active Menu/Hidden\nprint text Menu/Label\nprint scene\nprint timescale\nprint pref nothing\n"
+      "repeat 3 tap Menu/Play\nprint Counter.clicks\n");
+  EXPECT_EQ(
+      out,
+      "Counter.clicks = 5\nCounter.speed = 2.7\nCounter.label = two words\n"
+      "active Menu/Hidden false\ntext Menu/Label = \"hi\"\nscene Menu\ntimescale 1\npref nothing absent\n"
+      "Counter.clicks = 8\n");
+}
+
+TEST(ScenarioErrors, FailWithFileLineAndReason) {
+  struct Case {
+    std::string script;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"bogus\n", "t.txt:1: unknown command 'bogus'"},
+      {"frames\n", "t.txt:1: usage: frames N"},
+      {"frames x\n", "t.txt:1: N must be a whole number, not 'x'"},
+      {"frames 1\ntap Menu/Nope\n", "t.txt:2: no object at Menu/Nope"},
+      {"frames 1\ntap Menu/Locked\n", "t.txt:2: Menu/Locked is not interactable"},
+      {"frames 1\ntap Menu/Hidden\n", "t.txt:2: Menu/Hidden is not active"},
+      {"frames 1\ntap Menu/Label\n", "t.txt:2: Menu/Label has no Button"},
+      {"frames 1\ncall Counter.Nope\n", "t.txt:2: Counter has no operation Nope"},
+      {"frames 1\ncall Counter.Add\n", "t.txt:2: Counter.Add needs an argument"},
+      {"frames 1\ncall Counter.Add x\n", "t.txt:2: Counter.Add: 'x' is not a 32-bit integer"},
+      {"frames 1\ncall Nobody.Click\n", "t.txt:2: unknown type Nobody"},
+      {"call Counter.Click\n", "t.txt:1: no Counter in the loaded scenes"},
+      {"frames 1\nprint Text.text\n", "t.txt:2: 2 components of type Text: ambiguous"},
+      {"frames 1\nset Counter.nope 1\n", "t.txt:2: Counter has no field nope"},
+      {"frames 1\nset Counter.speed fast\n", "t.txt:2: Counter.speed: 'fast' is not a number"},
+      {"key NoSuchKey\n", "t.txt:1: unknown key NoSuchKey"},
+      {"until-scene Other 5\n", "t.txt:1: scene Other not active after 5 frames (active: Menu)"},
+      {"load-scene Nowhere\n", "t.txt:1: scene Nowhere is not in the build"},
+      {"print \"open\n", "t.txt:1: unterminated quote"},
+      {"kill-npcs player\n", "t.txt:1: kill-npcs is not available: this build has no NPCs"},
+      {"print host\n", "t.txt:1: print host is not available: no host activity runs (use --host jvm)"},
+      {"pref-from-file save /no/such/file\n", "t.txt:1: cannot read /no/such/file"},
+  };
+  for (const auto& c : cases) {
+    Harness fresh;
+    std::string error;
+    fresh.RunScript(c.script, &error);
+    EXPECT_EQ(error, c.error + "\n") << c.script;
+  }
+}
+
+TEST_F(ScenarioTest, StopsAtTheFirstFailure) {
+  std::string error;
+  std::string out = RunScript("print timescale\nbogus\nprint scene\n", &error);
+  EXPECT_EQ(out, "timescale 1\n") << "nothing after the failing line runs";
+}
+
+TEST_F(ScenarioTest, HostMessagesArriveAtTheNextFrame) {
+  class Receiver : public engine::Component {
+   public:
+    std::string got;
+    void Receive(std::string text) { got += text + ";"; }
+  };
+  engine.registry()
+      .Register<Receiver>("Receiver")
+      .Field("got", &Receiver::got)
+      .Message("Receive", &Receiver::Receive);
+  engine.scenes().AddSceneText("Host",
+                               R"({"objects": [{"name": "Sink", "components": [{"type": "Receiver"}]}]})");
+  std::string out = RunScript(
+      "load-scene Host\nframes 1\nhost Sink Receive one\nprint Receiver.got\nframes 1\n"
+      "host Sink Receive \"two words\"\nframes 1\nprint Receiver.got\n");
+  EXPECT_EQ(out, "Receiver.got = \nReceiver.got = one;two words;\n");
+}
+
+TEST(ScenarioTokenize, QuotesGroupAndEscape) {
+  EXPECT_EQ(app::Scenario::Tokenize(R"(set A.b "x y" z)"),
+            (std::vector<std::string>{"set", "A.b", "x y", "z"}));
+  EXPECT_EQ(app::Scenario::Tokenize(R"(a "q\"t" "")"), (std::vector<std::string>{"a", "q\"t", ""}));
+  EXPECT_EQ(app::Scenario::Tokenize("  \t "), std::vector<std::string>{});
+}
+
+}  // namespace
