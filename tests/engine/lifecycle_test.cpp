@@ -1,0 +1,155 @@
+// Lifecycle steps in frame order: waking at load, activation and enabling later, deactivation, destruction
+// at the end of the frame, children going with their parent, components added while the game runs.
+#include <functional>
+
+#include "tests/engine/engine_fixture.h"
+
+namespace {
+
+using enginetest::Probe;
+using Action = std::function<void(engine::Engine&)>;
+
+// Adds a Probe to its own object during its first Update.
+class Spawner : public engine::Component {
+ public:
+  void Update() override {
+    if (spawned_) return;
+    spawned_ = true;
+    gameObject().AddComponent<Probe>();
+  }
+
+ private:
+  bool spawned_ = false;
+};
+
+class FixedCounter : public engine::Component {
+ public:
+  int fixedUpdates = 0;
+  void FixedUpdate() override { ++fixedUpdates; }
+};
+
+Action SetActive(const char* path, bool active) {
+  return [=](engine::Engine& e) { e.FindPath(path)->SetActive(active); };
+}
+Action SetEnabled(const char* path, bool enabled) {
+  return [=](engine::Engine& e) { e.FindPath(path)->GetComponent<Probe>()->set_enabled(enabled); };
+}
+Action DestroyAt(const char* path) {
+  return [=](engine::Engine& e) { e.Destroy(*e.FindPath(path)); };
+}
+
+struct LifecycleCase {
+  const char* name;
+  const char* objects;           // the scene's object list
+  std::vector<Action> perFrame;  // run before each frame (null: nothing); one frame per entry
+  std::vector<std::string> expected;
+};
+
+using Lifecycle = enginetest::EngineTest;
+
+TEST_F(Lifecycle, StepsArriveInFrameOrder) {
+  const LifecycleCase cases[] = {
+      {"active object",
+       R"([{"name": "A", "components": [{"type": "Probe"}]}])",
+       {nullptr, nullptr},
+       {"A.Awake", "A.OnEnable", "--", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate", "--",
+        "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+      {"object made inactive, activated later",
+       R"([{"name": "A", "active": false, "components": [{"type": "Probe"}]}])",
+       {nullptr, SetActive("A", true)},
+       {"--", "--", "A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+      {"child of an inactive parent wakes with it",
+       R"([{"name": "P", "active": false, "children": [{"name": "C", "components": [{"type": "Probe"}]}]}])",
+       {nullptr, SetActive("P", true)},
+       {"--", "--", "C.Awake", "C.OnEnable", "C.Start", "C.FixedUpdate", "C.Update", "C.LateUpdate"}},
+      {"component disabled in the scene, enabled later",
+       R"([{"name": "A", "components": [{"type": "Probe", "enabled": false}]}])",
+       {nullptr, SetEnabled("A", true)},
+       {"A.Awake", "--", "--", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+      {"deactivate, then reactivate: no second Awake or Start",
+       R"([{"name": "A", "components": [{"type": "Probe"}]}])",
+       {nullptr, SetActive("A", false), SetActive("A", true)},
+       {"A.Awake", "A.OnEnable", "--", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate", "--",
+        "A.OnDisable", "--", "A.OnEnable", "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+      {"parent deactivated: active children follow, an inactive child stays asleep",
+       R"([{"name": "P", "components": [{"type": "Probe"}], "children": [
+             {"name": "C", "active": false, "components": [{"type": "Probe"}]},
+             {"name": "D", "components": [{"type": "Probe"}]}]}])",
+       {SetActive("P", false), SetActive("P", true)},
+       {"P.Awake", "P.OnEnable", "D.Awake", "D.OnEnable", "--", "P.OnDisable", "D.OnDisable", "--",
+        "P.OnEnable", "D.OnEnable", "P.Start", "D.Start", "P.FixedUpdate", "D.FixedUpdate", "P.Update",
+        "D.Update", "P.LateUpdate", "D.LateUpdate"}},
+      {"destroy waits for the end of the frame",
+       R"([{"name": "A", "components": [{"type": "Probe"}]}])",
+       {nullptr, DestroyAt("A"), nullptr},
+       {"A.Awake", "A.OnEnable", "--", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate", "--",
+        "A.FixedUpdate", "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy", "--"}},
+      {"children are destroyed with their parent",
+       R"([{"name": "P", "components": [{"type": "Probe"}],
+            "children": [{"name": "C", "components": [{"type": "Probe"}]}]}])",
+       {DestroyAt("P"), nullptr},
+       {"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable", "--", "P.Start", "C.Start", "P.FixedUpdate",
+        "C.FixedUpdate", "P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "C.OnDisable", "C.OnDestroy",
+        "P.OnDisable", "P.OnDestroy", "--"}},
+      {"an object that never woke is destroyed quietly",
+       R"([{"name": "A", "active": false, "components": [{"type": "Probe"}]}])",
+       {DestroyAt("A"), nullptr},
+       {"--", "--"}},
+      {"component added during Update wakes at once, starts next frame",
+       R"([{"name": "A", "components": [{"type": "Spawner"}]}])",
+       {nullptr, nullptr},
+       {"--", "A.Awake", "A.OnEnable", "--", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+  };
+  for (const auto& c : cases) {
+    engine::Engine fresh(enginetest::OptionsFor(assets));
+    fresh.registry().Register<Probe>("Probe");
+    fresh.registry().Register<Spawner>("Spawner");
+    fresh.scenes().AddSceneText("Life", std::string(R"({"objects": )") + c.objects + "}");
+    engine::Log::Clear();
+    ASSERT_TRUE(fresh.scenes().LoadNow("Life")) << c.name;
+    for (const auto& action : c.perFrame) {
+      engine::Log::Info("@--");
+      if (action) action(fresh);
+      fresh.Frame(0.02);  // one fixed step a frame
+    }
+    EXPECT_EQ(enginetest::TakeJournal(), c.expected) << c.name;
+  }
+}
+
+TEST_F(Lifecycle, FixedStepsFollowScaledTime) {
+  struct Case {
+    double dt;
+    int frames;
+    float timeScale;
+    int expected;
+  };
+  const Case cases[] = {
+      {0.02, 3, 1, 3},        // one a frame
+      {0.05, 2, 1, 5},        // 2 then 3: the remainder carries over
+      {0.01, 4, 1, 2},        // one every other frame
+      {1.0 / 60, 60, 1, 50},  // one second at 60 frames a second
+      {0.02, 10, 0.5f, 5},    // slow motion: half as many
+      {0.1, 5, 0, 0},         // paused: none
+  };
+  for (const auto& c : cases) {
+    engine::Engine fresh(enginetest::OptionsFor(assets));
+    auto* counter = fresh.CreateGameObject("A").AddComponent<FixedCounter>();
+    fresh.time().set_timeScale(c.timeScale);
+    for (int i = 0; i < c.frames; ++i) fresh.Frame(c.dt);
+    EXPECT_EQ(counter->fixedUpdates, c.expected)
+        << "dt " << c.dt << " x " << c.frames << " frames at time scale " << c.timeScale;
+  }
+}
+
+TEST_F(Lifecycle, ClocksAdvanceOncePerFrame) {
+  engine.time().set_timeScale(0.5f);
+  for (int i = 0; i < 4; ++i) engine.Frame(0.25);
+  const engine::Time& time = engine.time();
+  EXPECT_EQ(time.frameCount(), 4);
+  EXPECT_DOUBLE_EQ(time.unscaledTimeAsDouble(), 1.0);
+  EXPECT_DOUBLE_EQ(time.timeAsDouble(), 0.5) << "game time runs at the time scale";
+  EXPECT_FLOAT_EQ(time.deltaTime(), 0.125f);
+  EXPECT_FLOAT_EQ(time.unscaledDeltaTime(), 0.25f);
+}
+
+}  // namespace
