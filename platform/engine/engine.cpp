@@ -286,8 +286,8 @@ void Engine::Guarded(const char* step, const Component* component, const std::fu
 // ---- invokes ----
 
 void Engine::ScheduleInvoke(Component& component, const std::string& operation, double delay, double rate) {
-  invokes_.push_back(
-      {Handle<Component>(&component), operation, time_.timeAsDouble() + std::max(0.0, delay), rate});
+  invokes_.push_back({Handle<Component>(&component), operation, time_.timeAsDouble() + std::max(0.0, delay),
+                      rate, nextInvokeId_++});
 }
 
 void Engine::CancelInvokes(const Component& component, std::string_view operation) {
@@ -304,29 +304,24 @@ bool Engine::HasInvoke(const Component& component, std::string_view operation) c
 
 void Engine::FireInvokes() {
   const double now = time_.timeAsDouble();
-  // Due ones in due order; an invoke scheduled while firing waits for the next frame.
-  std::vector<size_t> due;
-  for (size_t i = 0; i < invokes_.size(); ++i) {
-    if (invokes_[i].due <= now) due.push_back(i);
+  // Due ones in due order. Each is looked up again just before its call, since an earlier call may have
+  // cancelled it; one scheduled while firing waits for the next frame.
+  std::vector<std::pair<double, uint64_t>> due;
+  for (const auto& invoke : invokes_) {
+    if (invoke.due <= now) due.emplace_back(invoke.due, invoke.id);
   }
-  std::stable_sort(due.begin(), due.end(),
-                   [this](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
-  std::vector<PendingInvoke> firing;
-  for (size_t i : due) firing.push_back(invokes_[i]);
-  std::vector<bool> remove(invokes_.size(), false);
-  for (size_t i : due) {
-    if (invokes_[i].rate > 0) {
-      invokes_[i].due += invokes_[i].rate;
+  std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : due) {
+    const uint64_t id = entry.second;
+    auto it =
+        std::find_if(invokes_.begin(), invokes_.end(), [id](const PendingInvoke& i) { return i.id == id; });
+    if (it == invokes_.end()) continue;
+    PendingInvoke invoke = *it;
+    if (it->rate > 0) {
+      it->due += it->rate;
     } else {
-      remove[i] = true;
+      invokes_.erase(it);
     }
-  }
-  std::vector<PendingInvoke> kept;
-  for (size_t i = 0; i < invokes_.size(); ++i) {
-    if (!remove[i]) kept.push_back(std::move(invokes_[i]));
-  }
-  invokes_ = std::move(kept);
-  for (auto& invoke : firing) {
     Component* target = invoke.target.get();
     if (target == nullptr) continue;
     const OperationInfo* op = target->type() ? target->type()->FindOperation(invoke.operation) : nullptr;

@@ -131,6 +131,7 @@ class Engine {
     std::string operation;
     double due;
     double rate;  // 0 = once
+    uint64_t id;
   };
   void DeliverMessages();
   void StartComponents();
@@ -162,6 +163,7 @@ class Engine {
   std::vector<PendingInvoke> invokes_;
   std::vector<std::shared_ptr<WebRequest>> webRequests_;
   uint64_t nextInstanceId_ = 1;
+  uint64_t nextInvokeId_ = 1;
   bool tearingDown_ = false;
 };
 
