@@ -1,0 +1,4 @@
+// A desktop host activity that lacks the method "ADShowMobileType", as an older host build might.
+package com.dossier.host;
+
+public class HostWithoutMobileType extends DesktopHost {}
