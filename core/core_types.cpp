@@ -1,0 +1,48 @@
+// Type registrations of core/.
+#include "core/core_types.h"
+
+#include "core/preloader.h"
+#include "core/save_manager.h"
+#include "core/save_state.h"
+#include "core/scene_placeholder.h"
+#include "core/sound_manager.h"
+#include "platform/engine/type_registry.h"
+
+void RegisterCoreTypes(engine::TypeRegistry& registry) {
+  registry.RegisterRecord<SaveState>("SaveState")
+      .Field("gold", &SaveState::gold)
+      .Field("levelUnlocked", &SaveState::levelUnlocked)
+      .Field("weaponOwned", &SaveState::weaponOwned)
+      .Field("currentWeapon", &SaveState::currentWeapon)
+      .Field("currentMap", &SaveState::currentMap)
+      .Field("mouseSensitivity", &SaveState::mouseSensitivity)
+      .Field("currentLevel", &SaveState::currentLevel)
+      .Field("oneTime", &SaveState::oneTime)
+      .Field("isTutorialWatched", &SaveState::isTutorialWatched)
+      .Field("quality", &SaveState::quality)
+      .Field("musicLevel", &SaveState::musicLevel)
+      .Field("soundLevel", &SaveState::soundLevel);
+  registry.Register<SaveManager>("SaveManager")
+      .Record("state", &SaveManager::state, *registry.FindRecord("SaveState"))
+      .Operation("Load", &SaveManager::Load)
+      .Operation("Save", &SaveManager::Save)
+      .Operation("UnlockLevel", &SaveManager::UnlockLevel)
+      .Operation("UnlockAllLevels", &SaveManager::UnlockAllLevels)
+      .Operation("UnlockWeapon", &SaveManager::UnlockWeapon)
+      .Operation("ResetSave", &SaveManager::ResetSave)
+      .Operation("AddGold", &SaveManager::AddGold);
+  registry.Register<SoundManager>("SoundManager")
+      .Field("_sound", &SoundManager::_sound)
+      .Field("buttonClick", &SoundManager::buttonClick)
+      .Field("FireShot", &SoundManager::FireShot)
+      .Field("playSound", &SoundManager::playSound)
+      .Operation("PlayButtonSound", &SoundManager::PlayButtonSound)
+      .Operation("PlayFireSound", &SoundManager::PlayFireSound);
+  registry.Register<Preloader>("Preloader").Field("fadeGroup", &Preloader::fadeGroup);
+  registry.Register<ScenePlaceholder>("ScenePlaceholder")
+      .Field("sceneName", &ScenePlaceholder::sceneName)
+      .Field("loadingPanel", &ScenePlaceholder::loadingPanel)
+      .Field("loadingSlider", &ScenePlaceholder::loadingSlider)
+      .Operation("OnLoadButton", &ScenePlaceholder::OnLoadButton)
+      .Operation("OnRestartButton", &ScenePlaceholder::OnRestartButton);
+}
