@@ -1,11 +1,16 @@
 #include "app/game_types.h"
 
+#include "ads/ad_network_types.h"
 #include "app/scenario.h"
+#include "core/core_types.h"
 #include "platform/engine/type_registry.h"
 
 namespace app {
 
-void RegisterGameTypes(engine::TypeRegistry& registry) { (void)registry; }
+void RegisterGameTypes(engine::TypeRegistry& registry) {
+  RegisterCoreTypes(registry);
+  RegisterAdNetworkTypes(registry);
+}
 
 void AddGameHooks(ScenarioHooks& hooks) { (void)hooks; }
 
