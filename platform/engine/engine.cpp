@@ -49,8 +49,10 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   tearingDown_ = true;
-  // Roots first, in reverse creation order, so children see their parents alive during OnDestroy.
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+  // Roots first, in reverse creation order, so children see their parents alive during OnDestroy. A copy:
+  // an OnDestroy may create objects.
+  auto objects = objects_;
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     if ((*it)->alive() && (*it)->transform().parent() == nullptr) DestroyNow(**it);
   }
   objects_.clear();
@@ -167,16 +169,16 @@ void Engine::DestroyMarked() {
 }
 
 void Engine::DestroySceneObjects() {
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+  // A copy: an OnDestroy may create objects (they stay until the next scene change) or destroy others.
+  auto objects = objects_;
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     GameObject& object = **it;
     if (object.alive() && object.transform().parent() == nullptr && !object.survivesSceneChanges())
       DestroyNow(object);
   }
+  // While the dead objects are still in memory: the queue must not keep pointers to them.
+  std::erase_if(destroyQueue_, [](GameObject* o) { return !o->alive(); });
   std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->alive(); });
-  std::erase_if(destroyQueue_, [](GameObject* o) {
-    return std::none_of(o->engine().objects_.begin(), o->engine().objects_.end(),
-                        [o](const std::shared_ptr<GameObject>& live) { return live.get() == o; });
-  });
 }
 
 void Engine::SetObjectScene(GameObject& object, int scene) {
