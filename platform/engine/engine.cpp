@@ -374,18 +374,28 @@ void Engine::DeliverMessages() {
 }
 
 void Engine::StartComponents() {
+  // What waits for destruction (itself or through a parent) never starts, so a duplicate that destroys
+  // itself in Awake stays inert until it is gone.
+  auto doomed = [](const GameObject& object) {
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+      if (t->gameObject().destroyMarked_) return true;
+    }
+    return false;
+  };
   // Starting may create objects whose components also start this frame.
   for (int pass = 0; pass < 8; ++pass) {
     std::vector<std::shared_ptr<Component>> pending;
     for (const auto& object : objects_) {
-      if (!object->alive() || !object->activeInHierarchy()) continue;
+      if (!object->alive() || !object->activeInHierarchy() || doomed(*object)) continue;
       for (const auto& c : object->components()) {
         if (c->alive() && c->enabled_ && c->awoken_ && !c->started_) pending.push_back(c);
       }
     }
     if (pending.empty()) return;
     for (auto& c : pending) {
-      if (!c->alive() || c->started_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
+      if (!c->alive() || c->started_ || !c->enabled_ || !c->gameObject().activeInHierarchy() ||
+          doomed(c->gameObject()))
+        continue;
       c->started_ = true;
       Guarded("Start", c.get(), [&] { c->Start(); });
     }
