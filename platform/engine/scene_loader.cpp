@@ -35,9 +35,12 @@ class Builder : public LoadContext {
       return nullptr;
     }
     if (node.contains("prefab")) return CreateInstance(node, parent, depth);
-    std::string name = node.value("name", std::string("GameObject"));
-    GameObject& object = engine_.CreateGameObject(name, parent);
+    auto named = node.find("name");
+    bool nameIsText = named == node.end() || named->is_string();
+    GameObject& object = engine_.CreateGameObject(
+        named != node.end() && nameIsText ? named->get<std::string>() : "GameObject", parent);
     objectPath_ = object.path();
+    if (!nameIsText) Report("the object name must be a text");
     try {
       ApplyTransform(object, node);
       if (node.contains("tag")) object.set_tag(node.at("tag").get<std::string>());
@@ -143,9 +146,19 @@ class Builder : public LoadContext {
   }
 
   void Override(GameObject& root, const nlohmann::json& entry) {
-    std::string target = entry.value("object", std::string());
+    if (!entry.is_object()) {
+      Report("bad override: not a JSON object");
+      return;
+    }
+    std::string target, typeName;
+    try {
+      target = entry.value("object", std::string());
+      typeName = entry.value("type", std::string());
+    } catch (const nlohmann::json::exception& e) {
+      Report(std::string("bad override: ") + e.what());
+      return;
+    }
     Transform* t = target.empty() ? &root.transform() : root.transform().Find(target);
-    std::string typeName = entry.value("type", std::string());
     if (t == nullptr) {
       Report("override: no object " + target + " in the prefab");
       return;
