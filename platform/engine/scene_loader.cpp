@@ -17,7 +17,8 @@ int LineOf(const std::string& text, size_t byte) {
 struct PendingFields {
   Component* component;
   const nlohmann::json* fields;
-  GameObject* prefabRoot;  // references inside a prefab resolve below its instance first
+  GameObject* prefabRoot;   // references inside a prefab resolve below its instance first
+  bool isOverride = false;  // an instance's override entry: its "object" names the target, not a field
 };
 
 class Builder : public LoadContext {
@@ -64,7 +65,7 @@ class Builder : public LoadContext {
       objectPath_ = component_->gameObject().path();
       const TypeInfo* type = component_->type();
       for (const auto& [key, value] : pending.fields->items()) {
-        if (key == "type" || key == "enabled") continue;
+        if (key == "type" || key == "enabled" || (pending.isOverride && key == "object")) continue;
         ApplyField(*type, component_, key, value, type->name);
       }
     }
@@ -165,7 +166,7 @@ class Builder : public LoadContext {
     }
     for (const auto& c : t->gameObject().components()) {
       if (c->type() != nullptr && c->type()->name == typeName) {
-        pending_.push_back({c.get(), &entry, &root});
+        pending_.push_back({c.get(), &entry, &root, true});
         return;
       }
     }
