@@ -17,8 +17,9 @@ int LineOf(const std::string& text, size_t byte) {
 struct PendingFields {
   Component* component;
   const nlohmann::json* fields;
-  GameObject* prefabRoot;   // references inside a prefab resolve below its instance first
-  bool isOverride = false;  // an instance's override entry: its "object" names the target, not a field
+  GameObject* prefabRoot;        // references inside a prefab resolve below its instance first
+  bool isOverride = false;       // an instance's override entry: its "object" names the target, not a field
+  std::string prefabRootName{};  // what the paths call the root: its name in the prefab file, before renaming
 };
 
 class Builder : public LoadContext {
@@ -62,6 +63,7 @@ class Builder : public LoadContext {
     for (const auto& pending : pending_) {
       component_ = pending.component;
       prefabRoot_ = pending.prefabRoot;
+      prefabRootName_ = pending.prefabRootName;
       objectPath_ = component_->gameObject().path();
       const TypeInfo* type = component_->type();
       for (const auto& [key, value] : pending.fields->items()) {
@@ -75,8 +77,12 @@ class Builder : public LoadContext {
   // LoadContext
   GameObject* ResolveObject(std::string_view path) override {
     if (prefabRoot_ != nullptr) {
-      if (path == prefabRoot_->name()) return prefabRoot_;
-      if (Transform* t = prefabRoot_->transform().Find(path)) return &t->gameObject();
+      // "Root", "Root/Child" or "Child": this instance's own objects, even when another instance shares
+      // the name.
+      if (path == prefabRootName_) return prefabRoot_;
+      std::string_view below = path;
+      if (below.starts_with(prefabRootName_ + "/")) below.remove_prefix(prefabRootName_.size() + 1);
+      if (Transform* t = prefabRoot_->transform().Find(below)) return &t->gameObject();
     }
     if (GameObject* found = engine_.FindPath(path, true)) return found;
     problems_.push_back(scene_.file + ": " + std::string(path) + " not found for " + fieldName_);
@@ -107,7 +113,10 @@ class Builder : public LoadContext {
     size_t before = pending_.size();
     GameObject* root = Create(node, parent, nullptr, depth);
     if (root == nullptr) return nullptr;
-    for (size_t i = before; i < pending_.size(); ++i) pending_[i].prefabRoot = root;
+    for (size_t i = before; i < pending_.size(); ++i) {
+      pending_[i].prefabRoot = root;
+      pending_[i].prefabRootName = root->name();
+    }
     return root;
   }
 
@@ -166,7 +175,7 @@ class Builder : public LoadContext {
     }
     for (const auto& c : t->gameObject().components()) {
       if (c->type() != nullptr && c->type()->name == typeName) {
-        pending_.push_back({c.get(), &entry, &root, true});
+        pending_.push_back({c.get(), &entry, &root, true, root.name()});
         return;
       }
     }
@@ -249,6 +258,7 @@ class Builder : public LoadContext {
   std::vector<std::shared_ptr<ParsedScene>> prefabFiles_;  // keeps field JSON alive until applied
   Component* component_ = nullptr;
   GameObject* prefabRoot_ = nullptr;
+  std::string prefabRootName_;
   std::string objectPath_;
   std::string fieldName_;
 };
