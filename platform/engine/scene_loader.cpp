@@ -2,6 +2,7 @@
 #include "platform/engine/scene_loader.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -27,7 +28,9 @@ class Builder : public LoadContext {
   Builder(Engine& engine, const ParsedScene& scene, std::vector<std::string>& problems)
       : engine_(engine), scene_(scene), problems_(problems) {}
 
-  GameObject* Create(const nlohmann::json& node, Transform* parent, GameObject* prefabRoot, int depth) {
+  // `active`, when set, replaces the node's own "active" (an instance's choice over its prefab's).
+  GameObject* Create(const nlohmann::json& node, Transform* parent, GameObject* prefabRoot, int depth,
+                     std::optional<bool> active = std::nullopt) {
     if (depth > 64) {
       Report("objects nested too deeply (a prefab that contains itself?)");
       return nullptr;
@@ -46,7 +49,8 @@ class Builder : public LoadContext {
     try {
       ApplyTransform(object, node);
       if (node.contains("tag")) object.set_tag(node.at("tag").get<std::string>());
-      if (node.contains("active") && !node.at("active").get<bool>()) object.SetActive(false);
+      if (active ? !*active : node.contains("active") && !node.at("active").get<bool>())
+        object.SetActive(false);
     } catch (const nlohmann::json::exception& e) {
       Report(std::string("bad object header: ") + e.what());
     }
@@ -109,9 +113,10 @@ class Builder : public LoadContext {
   void Problem(const std::string& message) override { Report(message); }
 
   // A prefab file's single object, with references resolved below it first.
-  GameObject* CreateRoot(const nlohmann::json& node, Transform* parent, int depth) {
+  GameObject* CreateRoot(const nlohmann::json& node, Transform* parent, int depth,
+                         std::optional<bool> active = std::nullopt) {
     size_t before = pending_.size();
-    GameObject* root = Create(node, parent, nullptr, depth);
+    GameObject* root = Create(node, parent, nullptr, depth, active);
     if (root == nullptr) return nullptr;
     for (size_t i = before; i < pending_.size(); ++i) {
       pending_[i].prefabRoot = root;
@@ -129,11 +134,16 @@ class Builder : public LoadContext {
       Report(error);
       return nullptr;
     }
+    // Decided before anything exists: activating afterwards would wake the prefab's components before their
+    // fields are set.
+    std::optional<bool> active;
+    auto activeEntry = node.find("active");
+    if (activeEntry != node.end() && activeEntry->is_boolean()) active = activeEntry->get<bool>();
     GameObject* root = nullptr;
     {
       // The prefab's own file names its problems.
       Builder inner(engine_, *prefab, problems_);
-      root = inner.CreateRoot(prefab->root, parent, depth + 1);
+      root = inner.CreateRoot(prefab->root, parent, depth + 1, active);
       if (root == nullptr) return nullptr;
       for (auto& p : inner.pending_) pending_.push_back(p);
       inner.pending_.clear();
@@ -144,10 +154,10 @@ class Builder : public LoadContext {
       if (node.contains("name")) root->set_name(node.at("name").get<std::string>());
       ApplyTransform(*root, node);
       if (node.contains("tag")) root->set_tag(node.at("tag").get<std::string>());
-      if (node.contains("active")) root->SetActive(node.at("active").get<bool>());
     } catch (const nlohmann::json::exception& e) {
       Report(std::string("bad prefab instance: ") + e.what());
     }
+    if (activeEntry != node.end() && !active) Report("bad prefab instance: \"active\" must be true or false");
     // Per-instance field values: [{"object": "child/path" or "", "type": "T", field: value...}].
     if (auto it = node.find("overrides"); it != node.end() && it->is_array()) {
       for (const auto& entry : *it) Override(*root, entry);
