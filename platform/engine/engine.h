@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -111,6 +113,18 @@ class Engine {
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
   void SetFixedStepSystem(FixedStepSystem* system) { fixedStep_ = system; }
+
+  // Services that a lower layer calls back into without knowing who provides them (the kit's game hooks, say):
+  // one object per type, owned by whoever sets it, cleared by setting null.
+  template <typename T>
+  void SetService(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
+  template <typename T>
+  T* GetService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
   void TrackWebRequest(std::shared_ptr<WebRequest> request);
   // Runs `fn`, logging instead of letting an exception leave a component step.
   void Guarded(const char* step, const Component* component, const std::function<void()>& fn);
@@ -158,6 +172,7 @@ class Engine {
   std::unique_ptr<Preferences> prefs_;
   SceneManager scenes_;
   FixedStepSystem* fixedStep_ = nullptr;
+  std::unordered_map<std::type_index, void*> services_;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<PendingInvoke> invokes_;
