@@ -124,6 +124,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 bool SceneManager::LoadNow(const std::string& name) {
+  // Outside the build a scene has no index, and objects without one would survive every scene change.
+  if (BuildIndexOf(name) < 0) {
+    Log::Error("LoadNow: scene " + name + " is not in the build");
+    return false;
+  }
   std::string error;
   auto parsed = ParseNow(name, error);
   if (!parsed) {

@@ -465,9 +465,12 @@ TEST_F(Scenes, UnknownScenesAreLoggedAndChangeNothing) {
        "LoadSceneAsync: scene Nope is not in the build"},
       {"in the build, file missing", [](engine::SceneManager& s) { s.LoadScene("Listed"); },
        "scene file missing"},
+      {"a file outside the build", [](engine::SceneManager& s) { EXPECT_FALSE(s.LoadNow("Stray")); },
+       "LoadNow: scene Stray is not in the build"},
   };
   LoadText("A", R"({"objects": [{"name": "Kept"}]})");
   engine.scenes().SetBuildList({"A", "Listed"});
+  assets.Write("scenes/Stray.json", R"({"objects": [{"name": "Stray"}]})");
   for (const auto& c : cases) {
     engine::Log::Clear();
     c.load(engine.scenes());
@@ -476,6 +479,7 @@ TEST_F(Scenes, UnknownScenesAreLoggedAndChangeNothing) {
     EXPECT_TRUE(enginetest::AnyContains(lines, c.problem)) << c.name << enginetest::Joined(lines);
     EXPECT_EQ(engine.scenes().GetActiveScene().name, "A") << c.name;
     EXPECT_NE(At("Kept"), nullptr) << c.name;
+    EXPECT_EQ(At("Stray"), nullptr) << c.name;
   }
 }
 
