@@ -23,6 +23,20 @@ std::unique_ptr<backend::Backend> OrNull(std::unique_ptr<backend::Backend> backe
   return std::make_unique<backend::NullBackend>();
 }
 
+// The prefab's objects, built but not yet woken; null, logged, when the file is broken.
+GameObject* BuildPrefab(Engine& engine, const std::string& prefab, Transform* parent) {
+  std::string error;
+  auto parsed = engine.assets().Prefab(prefab, error);
+  if (!parsed) {
+    Log::Error(error);
+    return nullptr;
+  }
+  std::vector<std::string> problems;
+  auto roots = BuildObjects(engine, *parsed, parent, problems);
+  engine.scenes().ReportProblems(std::move(problems));
+  return roots.empty() ? nullptr : roots.front();
+}
+
 }  // namespace
 
 Engine::Engine(EngineOptions options)
@@ -192,27 +206,19 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* Engine::Instantiate(const std::string& prefab, Transform* parent) {
-  std::string error;
-  auto parsed = assets_.Prefab(prefab, error);
-  if (!parsed) {
-    Log::Error(error);
-    return nullptr;
-  }
-  std::vector<std::string> problems;
-  auto roots = BuildObjects(*this, *parsed, parent, problems);
-  scenes_.ReportProblems(std::move(problems));
-  if (roots.empty()) return nullptr;
-  AwakeTree(*roots.front());
-  return roots.front();
+  GameObject* root = BuildPrefab(*this, prefab, parent);
+  if (root != nullptr) AwakeTree(*root);
+  return root;
 }
 
 GameObject* Engine::Instantiate(const std::string& prefab, Vec3 position, Quat rotation, Transform* parent) {
-  GameObject* object = Instantiate(prefab, parent);
-  if (object != nullptr) {
-    object->transform().SetPosition(position);
-    object->transform().SetRotation(rotation);
-  }
-  return object;
+  GameObject* root = BuildPrefab(*this, prefab, parent);
+  if (root == nullptr) return nullptr;
+  // Placed before it wakes: an Awake may take its starting point from the transform.
+  root->transform().SetPosition(position);
+  root->transform().SetRotation(rotation);
+  AwakeTree(*root);
+  return root;
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {

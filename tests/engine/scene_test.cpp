@@ -26,7 +26,11 @@ class Holder : public engine::Component {
   std::string label;
   engine::Vec3 offset{0, 0, 0};
   int countInAwake = -1;
-  void Awake() override { countInAwake = count; }
+  engine::Vec3 positionInAwake{-1, -1, -1};
+  void Awake() override {
+    countInAwake = count;
+    positionInAwake = transform().position();
+  }
 };
 
 // A persistent singleton: the first one survives scene changes, later ones destroy themselves in Awake.
@@ -273,6 +277,7 @@ TEST_F(Scenes, PrefabInstancesWithOverrides) {
   EXPECT_EQ(holder->self.get(), spawned) << "at run time too, its own root rather than the scene's Crate";
   EXPECT_EQ(holder->target.get(), &spawned->transform().GetChild(0)->gameObject());
   EXPECT_EQ(holder->countInAwake, 1) << "woken at once";
+  EXPECT_EQ(holder->positionInAwake, engine::Vec3(0, 5, 0)) << "placed before it wakes";
   EXPECT_EQ(spawned->transform().position(), engine::Vec3(0, 5, 0));
 
   enginetest::TakeLogLines();
