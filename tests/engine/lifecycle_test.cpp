@@ -1,6 +1,7 @@
 // Lifecycle steps in frame order: waking at load, activation and enabling later, deactivation, destruction
 // at the end of the frame, children going with their parent, components added while the game runs.
 #include <functional>
+#include <stdexcept>
 
 #include "tests/engine/engine_fixture.h"
 
@@ -20,6 +21,13 @@ class Spawner : public engine::Component {
 
  private:
   bool spawned_ = false;
+};
+
+class Thrower : public engine::Component {
+ public:
+  void Awake() override { throw std::runtime_error("bad awake"); }
+  void Start() override { throw std::runtime_error("bad start"); }
+  void Update() override { throw std::runtime_error("bad update"); }
 };
 
 class FixedCounter : public engine::Component {
@@ -149,6 +157,26 @@ TEST_F(Lifecycle, ClocksAdvanceOncePerFrame) {
   EXPECT_DOUBLE_EQ(time.timeAsDouble(), 0.5) << "game time runs at the time scale";
   EXPECT_FLOAT_EQ(time.deltaTime(), 0.125f);
   EXPECT_FLOAT_EQ(time.unscaledDeltaTime(), 0.25f);
+}
+
+TEST_F(Lifecycle, ThrowingStepIsLoggedAndTheRestRuns) {
+  engine.registry().Register<Thrower>("Thrower");
+  LoadText("Throw", R"({"objects": [{"name": "A", "components": [{"type": "Thrower"}, {"type": "Probe"}]},
+                                    {"name": "B", "components": [{"type": "Probe"}]}]})");
+  Frames(1, 0.02);
+  auto lines = engine::Log::Take();
+  std::vector<std::string> journal, exceptions;
+  for (const auto& line : lines) {
+    if (line.text.starts_with("@")) journal.push_back(line.text.substr(1));
+    if (line.level == engine::LogLevel::Exception) exceptions.push_back(line.text);
+  }
+  EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "--",
+                                               "A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate",
+                                               "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}))
+      << "every other step still runs";
+  EXPECT_EQ(exceptions,
+            (std::vector<std::string>{"Awake of Thrower on A: bad awake", "Start of Thrower on A: bad start",
+                                      "Update of Thrower on A: bad update"}));
 }
 
 }  // namespace
