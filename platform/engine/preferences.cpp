@@ -222,8 +222,10 @@ std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& fi
   // Another process briefly holding the file must not make a good store look damaged.
   sqlite3_busy_timeout(db, 2000);
   std::string check;
-  // FULL syncs the WAL on every commit: durable on return, not just after the next checkpoint.
-  if (!RunToEnd(db, "PRAGMA journal_mode=WAL", problem) ||
+  // FULL syncs the WAL on every commit: durable on return, not just after the next checkpoint. Small pages
+  // (new files only) keep each commit's WAL frame close to the size of the value itself: the sync writes
+  // less.
+  if (!RunToEnd(db, "PRAGMA page_size=1024", problem) || !RunToEnd(db, "PRAGMA journal_mode=WAL", problem) ||
       !RunToEnd(db, "PRAGMA synchronous=FULL", problem) ||
       !RunToEnd(db, "PRAGMA integrity_check", problem, &check)) {
     return nullptr;
