@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/game_types.h"
+#include "app/jvm_host.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -27,6 +28,10 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
     return nullptr;
   }
   scenes.SetDeterministic(options.headless || options.script.has_value() || options.demo);
+  if (options.host == "jvm") {
+    game->host_ = JvmHost::Start(*game->engine_, options, error);
+    if (!game->host_) return nullptr;
+  }
   return game;
 }
 
@@ -35,6 +40,7 @@ void Game::OpenStartupScene() { engine_->scenes().LoadScene(0); }
 ScenarioHooks Game::hooks() {
   ScenarioHooks hooks;
   hooks.openStartupScene = [this](engine::Engine&) { OpenStartupScene(); };
+  if (host_) hooks.takeHostCalls = [this] { return std::optional(host_->TakeCalls()); };
   AddGameHooks(hooks);
   return hooks;
 }

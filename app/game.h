@@ -14,6 +14,8 @@ class Engine;
 
 namespace app {
 
+class JvmHost;
+
 class Game {
  public:
   // Null, with `error` set, when the build is broken (no build list, no start-up scene).
@@ -29,6 +31,7 @@ class Game {
   Game() = default;
   Options options_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<JvmHost> host_;  // --host jvm; destroyed before the engine it forwards messages to
 };
 
 }  // namespace app

@@ -1,0 +1,72 @@
+// The JVM host: start, message forwarding (host threads to the engine's queue) and the ad tag at start.
+#include "app/jvm_host.h"
+
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#include "platform/android/desktop_host.h"
+#include "platform/android/jvm.h"
+#include "platform/android/message_entry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace app {
+
+// What the sink forwards to; host threads hold it, so it outlives the JvmHost and is emptied on the way out.
+struct JvmHost::Forward {
+  std::mutex mutex;
+  engine::Engine* engine = nullptr;
+};
+
+std::unique_ptr<JvmHost> JvmHost::Start(engine::Engine& engine, const Options& options, std::string& error) {
+  try {
+    android::StartJvm();
+  } catch (const std::exception& e) {
+    error = std::string("cannot start the JVM host: ") + e.what();
+    return nullptr;
+  }
+  auto forward = std::make_shared<Forward>();
+  forward->engine = &engine;
+  android::SetMessageSink([forward](std::string object, std::string method, std::string text) {
+    std::lock_guard lock(forward->mutex);
+    if (forward->engine != nullptr) forward->engine->SendMessage(object, method, text);
+  });
+  android::DesktopHostConfig config;
+  config.platformName = options.platform.empty() ? "VIVO" : options.platform;
+  std::unique_ptr<JvmHost> host(new JvmHost(engine, forward));
+  try {
+    android::ConfigureDesktopHost(config);
+  } catch (const std::exception& e) {
+    error = std::string("cannot configure the desktop host: ") + e.what();
+    return nullptr;
+  }
+  if (options.adTag) {
+    // The engine delivers only to an object that exists: send once the start-up scene has built the facade.
+    host->sceneListener_ = engine.scenes().AddSceneLoadedListener(
+        [facade = config.facadeObject, sent = false](const engine::SceneInfo&) mutable {
+          if (std::exchange(sent, true)) return;
+          android::PostHostMessage(facade, "SetAdTagToTrue", "");
+        });
+  }
+  return host;
+}
+
+JvmHost::JvmHost(engine::Engine& engine, std::shared_ptr<Forward> forward)
+    : engine_(engine), forward_(std::move(forward)) {}
+
+JvmHost::~JvmHost() {
+  if (sceneListener_ != 0) engine_.scenes().RemoveSceneLoadedListener(sceneListener_);
+  try {
+    android::ConfigureDesktopHost({.rewardAnswer = std::nullopt});
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("desktop host not reset: ") + e.what());
+  }
+  android::SetMessageSink({});
+  std::lock_guard lock(forward_->mutex);
+  forward_->engine = nullptr;
+}
+
+std::vector<std::string> JvmHost::TakeCalls() { return android::TakeHostCalls(); }
+
+}  // namespace app
