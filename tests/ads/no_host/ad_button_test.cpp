@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "tests/ads/facade_fixture.h"
 
@@ -14,6 +14,18 @@ using adstest::kFrame;
 using adstest::Lines;
 using adstest::SceneOf;
 using engine::Log;
+
+// 32 lower-case hexadecimal digits in hyphen-separated groups of 8, 4, 4, 4 and 12.
+bool IsGuidText(const std::string& text) {
+  if (text.size() != 36) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = text[i];
+    if (hyphen ? c != '-' : !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f')))
+      return false;
+  }
+  return true;
+}
 
 std::string ButtonObject(const std::string& name, const std::string& fields) {
   return R"({"name": ")" + name + R"(", "components": [{"type": "Button"}, {"type": "ADButton", )" + fields +
@@ -40,16 +52,15 @@ class ADButtonTest : public adstest::FacadeTest {
 };
 
 TEST_F(ADButtonTest, GuidKeyIsNewAtEveryCreationAndTheUnlockLastsUntilTheNext) {
-  const std::regex guid("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
   LoadShop(ButtonObject("Skin", R"("adKeyType": 0, "key": "from the scene")"));
   const std::string firstKey = ButtonAt("Skin")->key;
-  EXPECT_TRUE(std::regex_match(firstKey, guid)) << firstKey;
+  EXPECT_TRUE(IsGuidText(firstKey)) << firstKey;
   ASSERT_TRUE(Tap("Skin"));
   EXPECT_EQ(engine().prefs().GetInt(firstKey), 1);
 
   LoadShop(ButtonObject("Skin", R"("adKeyType": 0)"));
   const std::string secondKey = ButtonAt("Skin")->key;
-  EXPECT_TRUE(std::regex_match(secondKey, guid)) << secondKey;
+  EXPECT_TRUE(IsGuidText(secondKey)) << secondKey;
   EXPECT_NE(secondKey, firstKey) << "a new key at each creation";
   engine().Frame(kFrame);
   EXPECT_TRUE(Active("Skin")) << "locked again after its next creation";
