@@ -187,7 +187,8 @@ struct Preferences::Impl {
   std::unordered_map<std::string, Value> cache;
 
   // Opens, checks and loads the file; on failure says why in problem and leaves nothing open.
-  static std::unique_ptr<Impl> TryOpen(const fs::path& file, std::string& problem);
+  // `inUse` tells a file that another process holds locked (good, just busy) from a damaged one.
+  static std::unique_ptr<Impl> TryOpen(const fs::path& file, std::string& problem, bool* inUse = nullptr);
 
   // Steps a bound write; logs and returns false when the database refused it.
   bool Run(sqlite3_stmt* statement, const std::string& action) const;
@@ -200,7 +201,8 @@ struct Preferences::Impl {
   }
 };
 
-std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& file, std::string& problem) {
+std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& file, std::string& problem,
+                                                              bool* inUse) {
   auto impl = std::make_unique<Impl>();
   impl->file = file;
   sqlite3* raw = nullptr;
@@ -228,6 +230,8 @@ std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& fi
   if (!RunToEnd(db, "PRAGMA page_size=1024", problem) || !RunToEnd(db, "PRAGMA journal_mode=WAL", problem) ||
       !RunToEnd(db, "PRAGMA synchronous=FULL", problem) ||
       !RunToEnd(db, "PRAGMA integrity_check", problem, &check)) {
+    const int code = sqlite3_errcode(db) & 0xff;
+    if (inUse != nullptr) *inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     return nullptr;
   }
   if (check != "ok") {
@@ -286,9 +290,15 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& file) {
     fs::create_directories(file.parent_path(), ec);
   }
   std::string problem;
+  bool inUse = false;
   if (!ec) {
-    if (auto impl = Impl::TryOpen(file, problem)) {
+    if (auto impl = Impl::TryOpen(file, problem, &inUse)) {
       return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
+    }
+    // A store another running game holds is the player's good data: never move it aside for that.
+    if (inUse) {
+      Log::Error(Log::Format("preferences: {0} is in use by another process: {1}", file.string(), problem));
+      return nullptr;
     }
   } else {
     problem = ec.message();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -248,6 +249,29 @@ TEST_F(PreferencesTest, RepeatedDamageKeepsEveryCopy) {
     kept.insert(ReadBytes(other));
   }
   EXPECT_EQ(kept, (std::set<std::string>{"first", "second", "third"})) << "no copy overwrites another";
+}
+
+TEST_F(PreferencesTest, StoreLockedByAnotherRunIsNotTakenForDamage) {
+  {
+    auto prefs = Preferences::Open(file_);
+    ASSERT_NE(prefs, nullptr);
+    prefs->SetString("save", "progress");
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  Log::Clear();
+  EXPECT_EQ(Preferences::Open(file_), nullptr) << "a busy store cannot be used now";
+  EXPECT_TRUE(Others().empty()) << "nothing was moved aside";
+  auto lines = Log::TakeTexts();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("in use by another process"), std::string::npos) << lines.back();
+  sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  auto again = Preferences::Open(file_);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetString("save"), "progress") << "the player's data is still where it was";
 }
 
 TEST_F(PreferencesTest, UncreatableFileGivesNullAndLogsError) {
