@@ -2,17 +2,11 @@
 #include "ads/google_mobile_ads_manager.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/persistent_instance.h"
 
 engine::Handle<GoogleMobileAdsManager> GoogleMobileAdsManager::Instance;
 
-void GoogleMobileAdsManager::Awake() {
-  if (Instance) {
-    engine().Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  engine().DontDestroyOnLoad(gameObject());
-}
+void GoogleMobileAdsManager::Awake() { engine::RegisterPersistentInstance(Instance, *this); }
 
 void GoogleMobileAdsManager::Start() {}
 

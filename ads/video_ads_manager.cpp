@@ -2,17 +2,11 @@
 #include "ads/video_ads_manager.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/persistent_instance.h"
 
 engine::Handle<VideoAdsManager> VideoAdsManager::Instance;
 
-void VideoAdsManager::Awake() {
-  if (Instance) {
-    engine().Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  engine().DontDestroyOnLoad(gameObject());
-}
+void VideoAdsManager::Awake() { engine::RegisterPersistentInstance(Instance, *this); }
 
 void VideoAdsManager::ShowVideoAd() {}
 

@@ -2,17 +2,11 @@
 #include "core/sound_manager.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/persistent_instance.h"
 
 engine::Handle<SoundManager> SoundManager::Instance;
 
-void SoundManager::Awake() {
-  if (Instance) {
-    engine().Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  engine().DontDestroyOnLoad(gameObject());
-}
+void SoundManager::Awake() { engine::RegisterPersistentInstance(Instance, *this); }
 
 void SoundManager::Update() {
   // A duplicate lives until the end of the frame it was created in; it must not start a second loop.
