@@ -1,0 +1,72 @@
+#include "platform/minimap/minimap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/image.h"
+#include "platform/minimap/minimap_pin.h"
+
+namespace minimap {
+
+void Minimap::Start() {
+  if (!panel) panel = GetComponent<engine::RectTransform>();
+  if (!player) player = engine().FindWithTag("Player");
+}
+
+engine::Vec2 Minimap::MapPosition(engine::Vec3 world) const {
+  engine::RectTransform* rect = panel.get();
+  engine::GameObject* centre = player.get();
+  if (rect == nullptr || centre == nullptr || !(worldRadius > 0)) return {0, 0};
+  const engine::Vec3 offset = world - centre->transform().position();
+  engine::Vec2 local(offset.x, offset.z);
+  if (rotateWithPlayer) {
+    // The player's heading points up the map.
+    const float yaw = glm::radians(engine::ToEulerDegrees(centre->transform().rotation()).y);
+    const engine::Vec2 forward(std::sin(yaw), std::cos(yaw));
+    const engine::Vec2 right(std::cos(yaw), -std::sin(yaw));
+    local = {glm::dot(local, right), glm::dot(local, forward)};
+  }
+  return local * (std::min(rect->sizeDelta.x, rect->sizeDelta.y) * 0.5f / worldRadius);
+}
+
+void Minimap::EnsureMarker(MinimapPin& pin) {
+  if (pin.markerImage || !panel) return;
+  engine::GameObject& marker =
+      engine().CreateGameObject(pin.gameObject().name() + " marker", &panel->transform());
+  auto* rect = marker.AddComponent<engine::RectTransform>();
+  rect->sizeDelta = pin.markerSize;
+  auto* image = marker.AddComponent<engine::Image>();
+  image->sprite = pin.markerSprite;
+  image->color = pin.markerColor;
+  image->raycastTarget = false;
+  pin.markerImage = image;
+  pin.madeMarker_ = true;
+  marker.SetActive(pin.isActiveAndEnabled());
+}
+
+void Minimap::Place(MinimapPin& pin) const {
+  engine::RectTransform* rect = pin.markerRect();
+  if (rect == nullptr) return;
+  engine::Vec2 at = MapPosition(pin.transform().position());
+  const engine::Vec2 half = panel->sizeDelta * 0.5f;
+  const bool inside = std::abs(at.x) <= half.x && std::abs(at.y) <= half.y;
+  if (!inside && pin.clampToEdge) {
+    const float shrink =
+        std::min(half.x / std::max(std::abs(at.x), 1e-6f), half.y / std::max(std::abs(at.y), 1e-6f));
+    at *= shrink;
+  }
+  rect->anchoredPosition = at;
+  if (pin.madeMarker_) rect->gameObject().SetActive(inside || pin.clampToEdge);
+}
+
+void Minimap::LateUpdate() {
+  if (!panel || !player) return;
+  for (MinimapPin* pin : engine().FindObjectsOfType<MinimapPin>()) {
+    if (!pin->enabled()) continue;
+    EnsureMarker(*pin);
+    Place(*pin);
+  }
+}
+
+}  // namespace minimap

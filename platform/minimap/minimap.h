@@ -1,0 +1,35 @@
+// The minimap panel: each frame it places the marker of every active MinimapPin around the player,
+// `worldRadius` world units from the centre to the panel's edge, turned with the player's heading when
+// `rotateWithPlayer`. Markers it makes are children of the panel, anchored at its centre. Drawing is the
+// backend's.
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/rect_transform.h"
+
+namespace minimap {
+
+class MinimapPin;
+
+class Minimap : public engine::Component {
+ public:
+  engine::Handle<engine::GameObject> player;    // the object tagged "Player" when not set
+  engine::Handle<engine::RectTransform> panel;  // the RectTransform on this object when not set
+  float worldRadius = 60;
+  bool rotateWithPlayer = true;
+
+  void Start() override;
+  void LateUpdate() override;
+
+  // Where a world position lands on the panel: pixels from its centre, unclamped.
+  engine::Vec2 MapPosition(engine::Vec3 world) const;
+  // Makes the pin's marker below the panel if it has none.
+  void EnsureMarker(MinimapPin& pin);
+
+ private:
+  void Place(MinimapPin& pin) const;
+};
+
+}  // namespace minimap
