@@ -60,16 +60,14 @@ void ArrowProjectile::FixedUpdate() {
 
 void ArrowProjectile::PickUpItem() {
   if (!falling && !stuck_) return;
-  if (auto* arsenal = engine().FindObjectOfType<ShooterArsenal>()) {
-    for (int slot = 0; slot < arsenal->slotCount(); ++slot) {
-      ShooterWeapon* weapon = arsenal->WeaponAt(slot);
-      if (weapon != nullptr && weapon->haveWeapon && weapon->kind == WeaponKind::Projectile) {
-        weapon->AddAmmunition(1);
-        break;
-      }
-    }
+  auto* arsenal = engine().FindObjectOfType<ShooterArsenal>();
+  for (int slot = 0; arsenal != nullptr && slot < arsenal->slotCount(); ++slot) {
+    ShooterWeapon* weapon = arsenal->WeaponAt(slot);
+    if (weapon == nullptr || !weapon->haveWeapon || weapon->kind != WeaponKind::Projectile) continue;
+    // A full quiver leaves the arrow where it lies.
+    if (weapon->AddAmmunition(1) > 0) engine().Destroy(gameObject());
+    return;
   }
-  engine().Destroy(gameObject());
 }
 
 }  // namespace kit

@@ -1,7 +1,7 @@
 // An arrow: flies under gravity by its own ray steps (its kinematic rigid body and trigger box collider push
 // nothing), sticks into what it meets below that object and deals its damage there. Freed with its falling
 // flag set (rigid body dynamic, collider solid) it drops like any object; tagged "Usable", the use action
-// picks it up as one round for the arsenal's first arrow weapon.
+// picks it up as one round for the arsenal's first arrow weapon held.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -30,7 +30,8 @@ class ArrowProjectile : public engine::Component {
   void FixedUpdate() override;
 
   void Launch(engine::GameObject* shooter, engine::Vec3 velocity, float hitDamage);
-  // The use action on a loose arrow: one round back to the player's arrow weapon, the arrow gone.
+  // The use action on a loose or stuck arrow: one round back to the player's arrow weapon (the arrow then
+  // gone); nothing while it flies or when that weapon is full or not held.
   void PickUpItem();
 
  private:
