@@ -9,18 +9,18 @@
 namespace kit {
 
 int KillNpcs(engine::Engine& engine, bool byPlayer, std::string& error) {
+  std::vector<NpcDamage*> npcs;
+  for (NpcDamage* npc : engine.FindObjectsOfType<NpcDamage>()) {
+    if (!npc->isDead() && npc->isActiveAndEnabled()) npcs.push_back(npc);
+  }
   engine::GameObject* player = nullptr;
-  if (byPlayer) {
+  if (byPlayer && !npcs.empty()) {
     auto* shooter = engine.FindObjectOfType<ShooterPlayer>();
     if (shooter == nullptr) {
       error = "no active ShooterPlayer to shoot as";
       return -1;
     }
     player = &shooter->gameObject();
-  }
-  std::vector<NpcDamage*> npcs;
-  for (NpcDamage* npc : engine.FindObjectsOfType<NpcDamage>()) {
-    if (!npc->isDead() && npc->isActiveAndEnabled()) npcs.push_back(npc);
   }
   int hit = 0;
   for (NpcDamage* npc : npcs) {

@@ -41,6 +41,7 @@ TEST_F(KillNpcsTest, AsThePlayerNeedsAPlayer) {
   EXPECT_EQ(kit::KillNpcs(engine, true, error), -1);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(kit::KillNpcs(engine, false, error), 2) << "another NPC's fire needs none";
+  EXPECT_EQ(kit::KillNpcs(engine, true, error), 0) << "with no NPC left, there is nothing to shoot";
 }
 
 }  // namespace
