@@ -4,6 +4,7 @@
 #include "app/jvm_host.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/physics/physics_system.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   engineOptions.editor = options.editor;
   game->engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
   RegisterGameTypes(game->engine_->registry());
+  game->physics_ = std::make_unique<physics::PhysicsSystem>(*game->engine_);
   auto& scenes = game->engine_->scenes();
   if (!scenes.ReadBuildList()) {
     error = "the build list assets/scenes/build.json is missing or broken";

@@ -11,6 +11,9 @@
 namespace engine {
 class Engine;
 }
+namespace physics {
+class PhysicsSystem;
+}
 
 namespace app {
 
@@ -31,6 +34,7 @@ class Game {
   Game() = default;
   Options options_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<physics::PhysicsSystem> physics_;  // the engine's fixed-step system; destroyed before it
   std::unique_ptr<JvmHost> host_;  // --host jvm; destroyed before the engine it forwards messages to
 };
 

@@ -5,6 +5,9 @@
 #include "app/scenario.h"
 #include "core/core_types.h"
 #include "platform/engine/type_registry.h"
+#include "platform/kit/kit_commands.h"
+#include "platform/kit/kit_types.h"
+#include "platform/minimap/minimap_types.h"
 
 namespace app {
 
@@ -12,8 +15,14 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   RegisterAdNetworkTypes(registry);
   RegisterFacadeTypes(registry);
+  kit::RegisterKitTypes(registry);
+  minimap::RegisterMinimapTypes(registry);
 }
 
-void AddGameHooks(ScenarioHooks& hooks) { (void)hooks; }
+void AddGameHooks(ScenarioHooks& hooks) {
+  hooks.killNpcs = [](engine::Engine& engine, bool byPlayer, std::string& error) {
+    return kit::KillNpcs(engine, byPlayer, error) >= 0;
+  };
+}
 
 }  // namespace app
