@@ -16,6 +16,20 @@ engine::Vec3 LossyScale(const engine::Transform& transform) {
   return scale;
 }
 
+// Where a transform is in the world, composed up the chain without matrices: the same position and rotation
+// the transform reports, at a fraction of the cost (every collider is looked at every step).
+struct Placement {
+  engine::Vec3 position;
+  engine::Quat rotation;
+  engine::Vec3 scale;
+};
+Placement PlacementOf(const engine::Transform& t) {
+  if (t.parent() == nullptr) return {t.localPosition, t.localRotation, t.localScale};
+  const Placement p = PlacementOf(*t.parent());
+  return {p.position + p.rotation * (p.scale * t.localPosition), p.rotation * t.localRotation,
+          p.scale * t.localScale};
+}
+
 bool IsUnder(const engine::GameObject& object, const engine::GameObject* root) {
   if (root == nullptr) return false;
   for (const engine::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
@@ -54,11 +68,8 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 Pose PhysicsSystem::PoseOf(const Collider& collider) {
-  const engine::Transform& t = collider.transform();
-  Pose pose;
-  pose.position = collider.center == engine::Vec3(0) ? t.position() : t.TransformPoint(collider.center);
-  pose.rotation = t.rotation();
-  return pose;
+  const Placement at = PlacementOf(collider.transform());
+  return {at.position + at.rotation * (at.scale * collider.center), at.rotation};
 }
 
 void PhysicsSystem::Attach(Collider& collider) {
