@@ -82,6 +82,7 @@ void NpcBrain::FixedUpdate() {
   const double now = engine().time().timeAsDouble();
   if (now >= nextSight_) {
     nextSight_ = now + sightInterval;
+    grounded_ = false;  // a standing NPC feels for the ground again now and then
     sees_ = CanSeeTarget();
     if (sees_) {
       lastSeen_ = now;
@@ -152,6 +153,11 @@ void NpcBrain::Steer(engine::Vec3 destination, float speed, float dt) {
     Face(destination, dt);
     horizontal = to / distance * std::min(speed * dt, distance);
   }
+  // Standing on the ground with nowhere to go costs nothing.
+  if (horizontal == engine::Vec3(0) && grounded_) {
+    moved_ = 0;
+    return;
+  }
   verticalSpeed_ -= gravity * dt;
   const engine::Vec3 delta = horizontal + engine::Vec3(0, verticalSpeed_ * dt, 0);
   physics::PhysicsSystem* system = physics::PhysicsSystem::Of(engine());
@@ -163,6 +169,7 @@ void NpcBrain::Steer(engine::Vec3 destination, float speed, float dt) {
     return;
   }
   const physics::CapsuleMove move = system->MoveCapsule(*capsule, delta);
+  grounded_ = move.grounded;
   if (move.grounded) verticalSpeed_ = 0;
   moved_ = glm::length(Flat(move.moved)) / dt;
 }

@@ -89,6 +89,7 @@ class NpcBrain : public engine::Component {
   engine::Vec3 lastSeenAt_{0, 0, 0};
   size_t waypoint_ = 0;
   float verticalSpeed_ = 0;
+  bool grounded_ = false;
   float moved_ = 0;  // horizontal speed of the last step, for the animation
   bool secondaryLooked_ = false;
   engine::Handle<Animation> secondary_;
