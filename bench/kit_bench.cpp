@@ -1,0 +1,148 @@
+// Physics plus kit per engine frame in an arena (a floor and 40 walls) with N soldier prefabs patrolling,
+// looking for, chasing and shooting a player who walks a circle; blind soldiers that only patrol; and the
+// same objects with the kit and physics left out, so the difference is what they cost. Figures and the rerun
+// command: docs/PERFORMANCE.md.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/kit/kit_types.h"
+#include "platform/kit/npc_brain.h"
+#include "platform/kit/npc_damage.h"
+#include "platform/kit/shooter_player.h"
+#include "platform/physics/physics_system.h"
+
+namespace {
+
+constexpr float kArenaHalf = 40;
+
+float Random(uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+}
+
+std::string Vec(float x, float y, float z) {
+  return "[" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + "]";
+}
+
+std::string Box(const std::string& name, float x, float y, float z, float sx, float sy, float sz) {
+  return R"({"name": ")" + name + R"(", "position": )" + Vec(x, y, z) +
+         R"(, "components": [{"type": "BoxCollider", "size": )" + Vec(sx, sy, sz) + "}]},";
+}
+
+enum class Variant {
+  Fight,   // soldiers see, chase and shoot the player
+  Patrol,  // soldiers blind (sight range 0): they only walk their two waypoints
+  Bare,    // the same objects with no component at all, and no physics system
+};
+
+// The arena scene for a variant.
+std::string ArenaScene(int npcs, Variant variant) {
+  std::string objects = Box("Floor", 0, -0.5f, 0, 2 * kArenaHalf, 1, 2 * kArenaHalf);
+  for (int side = 0; side < 4; ++side) {
+    const float s = side < 2 ? -kArenaHalf : kArenaHalf;
+    objects += side % 2 ? Box("Side" + std::to_string(side), s, 1.5f, 0, 0.4f, 3, 2 * kArenaHalf)
+                        : Box("Side" + std::to_string(side), 0, 1.5f, s, 2 * kArenaHalf, 3, 0.4f);
+  }
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      const bool across = (i + j) % 2 != 0;
+      objects += Box("Wall" + std::to_string(6 * i + j), -30.0f + 12 * i, 1.5f, -30.0f + 12 * j,
+                     across ? 6 : 0.4f, 3, across ? 0.4f : 6);
+    }
+  }
+  objects += R"({"prefab": "prefabs/fps_player.json", "position": [12, 0, 0], "overrides": [
+      {"type": "ShooterPlayer", "readInput": false, "hitPoints": 1e9},
+      {"object": "Main Camera/Weapons", "type": "ShooterArsenal", "readInput": false}]})";
+  uint32_t seed = 12345u;
+  for (int n = 0; n < npcs; ++n) {
+    const float x = (Random(seed) - 0.5f) * 2 * (kArenaHalf - 3),
+                z = (Random(seed) - 0.5f) * 2 * (kArenaHalf - 3);
+    const std::string a = "WP" + std::to_string(n) + "a", b = "WP" + std::to_string(n) + "b";
+    objects += R"(, {"name": ")" + a + R"(", "position": )" + Vec(x, 0, z) + "}";
+    objects += R"(, {"name": ")" + b + R"(", "position": )" + Vec(x + 5, 0, z + 3) + "}";
+    objects += R"(, {"prefab": "prefabs/npc_soldier.json", "name": "Soldier)" + std::to_string(n) +
+               R"(", "position": )" + Vec(x, 0, z) + R"(, "rotation": )" + Vec(0, 37.0f * n, 0) +
+               R"(, "overrides": [{"type": "NpcBrain", )" +
+               (variant == Variant::Patrol ? R"("sightRange": 0, )" : "") + R"("waypoints": [")" + a +
+               R"(", ")" + b + R"("]}]})";
+  }
+  std::string scene = R"({"objects": [)" + objects + "]}";
+  if (variant != Variant::Bare) return scene;
+  // Same tree without behaviour: every component entry dropped.
+  std::string bare;
+  for (size_t at = 0; at < scene.size();) {
+    size_t start = scene.find(R"("components": [)", at);
+    if (start == std::string::npos) {
+      bare += scene.substr(at);
+      break;
+    }
+    bare += scene.substr(at, start - at) + R"("components": [])";
+    int depth = 0;
+    size_t i = start + std::string(R"("components": )").size();
+    for (; i < scene.size(); ++i) {
+      if (scene[i] == '[') ++depth;
+      if (scene[i] == ']' && --depth == 0) break;
+    }
+    at = i + 1;
+  }
+  return bare;
+}
+
+class ArenaRun {
+ public:
+  ArenaRun(int npcs, Variant variant)
+      : physics_(variant != Variant::Bare ? std::make_unique<physics::PhysicsSystem>(engine_) : nullptr) {
+    engine::Log::SetEchoToStderr(false);
+    kit::RegisterKitTypes(engine_.registry());
+    engine_.scenes().AddSceneText("Arena", ArenaScene(npcs, variant));
+    engine_.scenes().LoadNow("Arena");
+    player_ = engine_.FindObjectOfType<kit::ShooterPlayer>();
+  }
+
+  void Frame() {
+    ++frame_;
+    if (player_ != nullptr) {
+      // Walks a circle of about 6 m radius; the soldiers that see it chase and shoot.
+      player_->Look(0.6f, 0);
+      player_->Move({0, 1}, false, false, 1.0f / 60);
+    }
+    engine_.Frame(1.0 / 60);
+  }
+
+  int Busy() const {
+    int busy = 0;
+    for (auto* brain : engine_.FindObjectsOfType<kit::NpcBrain>())
+      busy += brain->state() != kit::NpcState::Patrol;
+    return busy;
+  }
+
+ private:
+  engine::Engine engine_;
+  std::unique_ptr<physics::PhysicsSystem> physics_;
+  kit::ShooterPlayer* player_ = nullptr;
+  long frame_ = 0;
+};
+
+void Run(benchmark::State& state, Variant variant) {
+  ArenaRun arena(static_cast<int>(state.range(0)), variant);
+  for (int i = 0; i < 240; ++i) arena.Frame();  // NPCs spread, some start chasing
+  for (auto _ : state) arena.Frame();
+  if (variant != Variant::Bare) state.counters["chasing"] = arena.Busy();
+}
+
+void BM_KitArenaFight(benchmark::State& state) { Run(state, Variant::Fight); }
+void BM_KitArenaPatrol(benchmark::State& state) { Run(state, Variant::Patrol); }
+void BM_ArenaWithoutKit(benchmark::State& state) { Run(state, Variant::Bare); }
+
+BENCHMARK(BM_KitArenaFight)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitArenaPatrol)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArenaWithoutKit)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
