@@ -18,12 +18,14 @@ class GrenadeTest : public KitTest {};
 TEST_F(GrenadeTest, BlastHitsEachNpcOnceFlaggedAsExplosionAndFallsOffWithDistance) {
   Load(Arena(Npc("Near", "[0, 0, 4]") + "," + Npc("Mid", "[4, 0, 2]") + "," + Npc("Far", "[0, 0, 20]") + R"(,
     {"prefab": "prefabs/projectiles/grenade.json", "position": [0, 0.1, 2]})"));
-  auto* grenade = engine.FindObjectOfType<kit::Grenade>();
+  engine::Handle<kit::Grenade> grenade = engine.FindObjectOfType<kit::Grenade>();
   grenade->Throw(At("FPS Player"), {0, 0, 0});
   Frames(2);
   ASSERT_FALSE(grenade->exploded());
-  for (int i = 0; i < 60 * 3 && !grenade->exploded(); ++i) Frames(1);
-  ASSERT_TRUE(grenade->exploded()) << "after its fuse of 2.5 s";
+  Frames(60 * 2);
+  ASSERT_FALSE(grenade->exploded()) << "2 s in, its fuse of 2.5 s still burns";
+  Frames(60);
+  ASSERT_FALSE(grenade) << "it went off, and is gone";
   ASSERT_EQ(hooks.hits.size(), 2u) << "one hit for each NPC in the radius, none for the far one";
   for (const auto& hit : hooks.hits) {
     EXPECT_TRUE(hit.isExplosion) << hit.npc->gameObject().name();
@@ -35,8 +37,6 @@ TEST_F(GrenadeTest, BlastHitsEachNpcOnceFlaggedAsExplosionAndFallsOffWithDistanc
   EXPECT_GT(mid, 0);
   EXPECT_FLOAT_EQ(ComponentAt<kit::NpcDamage>("Far")->hitPoints, 1000);
   EXPECT_LT(Player()->hitPoints, 100) << "2 units from the blast, the thrower is hurt too";
-  Frames(1);
-  EXPECT_EQ(engine.Find("Grenade"), nullptr) << "the grenade is gone";
 }
 
 }  // namespace
