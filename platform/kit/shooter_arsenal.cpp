@@ -176,7 +176,8 @@ void ShooterArsenal::Update() {
 
 void ShooterArsenal::ReadInput() {
   auto* player = gameObject().GetComponentInParent<ShooterPlayer>();
-  if (player != nullptr && player->isDead()) return;
+  // A frozen world's clicks belong to its menus.
+  if ((player != nullptr && player->isDead()) || engine().time().timeScale() == 0) return;
   const engine::Input& input = engine().input();
   ShooterWeapon* weapon = CurrentWeapon();
   const bool trigger =

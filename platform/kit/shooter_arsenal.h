@@ -1,7 +1,8 @@
 // The player's weapon inventory: weapon slots numbered 0, 1, 2, ... in `weaponOrder` order, the weapon in
 // hand
 // (`currentWeapon`), switching, firing, magazines with reload, reserve ammunition, and a grenade list whose
-// first entry is the grenade weapon. Reads the fire, reload, grenade and switch keys when `readInput` is set.
+// first entry is the grenade weapon. Reads the fire (Mouse0), reload (R), grenade (G) and switch (Q, 1 to 9)
+// keys when `readInput` is set, except while the time scale is 0.
 //
 // Start, in this order: the slots are numbered; the grenade weapon is granted with `extraGrenadesAtStart`
 // over its configured ammunition; KitHooks::OnArsenalStart (the game grants the weapons it owns); then

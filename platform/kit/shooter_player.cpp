@@ -40,6 +40,8 @@ void ShooterPlayer::Update() {
 }
 
 void ShooterPlayer::ReadInput() {
+  // A frozen world (pause, tutorial, dialogs) takes no look, no steps and no use: the touches are the UI's.
+  if (engine().time().timeScale() == 0) return;
   const engine::Input& input = engine().input();
   float turn = input.GetAxis("Mouse X") * sensitivity;
   float tilt = -input.GetAxis("Mouse Y") * sensitivity;

@@ -4,7 +4,8 @@
 // thing it meets is a collider whose object is tagged "Usable", that object receives "PickUpItem": every
 // component on it whose type registers an operation of that name is called.
 //
-// Keys: W A S D or arrows (the "Horizontal"/"Vertical" axes), Left Shift run, Space jump, C crouch, E use.
+// Keys: W A S D or arrows (the "Horizontal"/"Vertical" axes), Left Shift run, Space jump, C crouch, E use;
+// none while the time scale is 0.
 #pragma once
 
 #include <memory>

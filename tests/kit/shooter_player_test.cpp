@@ -130,6 +130,25 @@ TEST_F(ShooterPlayerTest, UseSendsPickUpItemToTheUsableObjectUnderTheCrosshair) 
   EXPECT_FALSE(Player()->Use()) << "beyond the use range";
 }
 
+TEST_F(ShooterPlayerTest, AFrozenWorldTakesNoLookStepOrShot) {
+  hooks.onArsenalStart = [](kit::ShooterArsenal& arsenal) { arsenal.GiveWeapon(2); };
+  Load(Arena("", R"({"prefab": "prefabs/fps_player.json"})"));
+  Frames(1);
+  const int ammo = Arsenal()->CurrentWeapon()->ammo;
+  engine.time().set_timeScale(0);
+  engine.input().InjectKeyDown(engine::KeyCode::Mouse0);
+  engine.input().InjectAxis("Mouse X", 20);
+  Frames(1);
+  EXPECT_EQ(Player()->yaw(), 0) << "no look behind a pause menu";
+  EXPECT_EQ(Arsenal()->CurrentWeapon()->ammo, ammo) << "a click on a menu is not a shot";
+  engine.time().set_timeScale(1);
+  engine.input().InjectKeyDown(engine::KeyCode::Mouse0);
+  engine.input().InjectAxis("Mouse X", 20);
+  Frames(1);
+  EXPECT_NEAR(Player()->yaw(), 20 * Player()->sensitivity, 1e-4f);
+  EXPECT_EQ(Arsenal()->CurrentWeapon()->ammo, ammo - 1);
+}
+
 TEST_F(ShooterPlayerTest, MainCameraNamesThePlayer) {
   Load(Arena("", kInputPlayer));
   kit::CameraControl* camera = kit::CameraControl::Main(engine);
