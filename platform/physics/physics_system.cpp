@@ -98,7 +98,7 @@ void PhysicsSystem::Attach(Collider& collider) {
   // The world moves a dynamic object through its first collider; further ones only ride along.
   const bool writesBack =
       desc.motion == Motion::Dynamic && collider.gameObject().GetComponent<Collider>() == &collider;
-  entries_.push_back({&collider, pose, writesBack});
+  entries_.push_back({&collider, pose, pose, writesBack});
   ApplyIgnores(collider);
 }
 
@@ -127,13 +127,15 @@ void PhysicsSystem::TakeDynamicMoves() {
   for (Entry& entry : entries_) {
     if (!entry.writesBack) continue;
     const Pose at = world_.GetTransform(entry.collider->body_);
-    if (SamePose(at, entry.pose)) continue;
+    // A resting body has not moved since it was last taken.
+    if (SamePose(at, entry.bodyPose)) continue;
+    entry.bodyPose = at;
     engine::Transform& t = entry.collider->transform();
     t.SetRotation(at.rotation);
     t.SetPosition(at.position - at.rotation * (entry.collider->center * LossyScale(t)));
-    // What the transform reads back, so only a move by code pushes the body again.
+    // What the transform reads back (rounding aside, where the body is), so only a move by code pushes the
+    // body again.
     entry.pose = PoseOf(*entry.collider);
-    if (!SamePose(entry.pose, at)) world_.SetTransform(entry.collider->body_, entry.pose);
   }
 }
 

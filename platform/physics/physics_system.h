@@ -1,8 +1,8 @@
 // The physics layer of one engine: a fixed-step system that owns a PhysicsWorld, keeps the bodies of the
 // enabled colliders where their objects are, moves dynamic objects where the world put them, and delivers
 // contact begins as OnCollisionEnter (other object) and OnTriggerEnter (other collider) to the components of
-// both objects. Queries answer in game objects and colliders. Install one per engine before scenes load; it
-// must be destroyed before its engine.
+// both objects (the enabled components of active objects). Queries answer in game objects and colliders.
+// Install one per engine before scenes load; it must be destroyed before its engine.
 #pragma once
 
 #include <optional>
@@ -62,7 +62,8 @@ class PhysicsSystem : public engine::FixedStepSystem {
  private:
   struct Entry {
     Collider* collider;
-    Pose pose;        // last pose given to or taken from the world
+    Pose pose;        // the object's pose as last given to or taken from the world
+    Pose bodyPose;    // dynamic: where the world had the body when last taken
     bool writesBack;  // dynamic with its Rigidbody on the same object: the world moves the object
   };
   struct PendingContact {
