@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/played_record.h"
 #include "core/helper.h"
 #include "core/save_manager.h"
 #include "platform/engine/engine.h"
@@ -31,19 +32,7 @@ class Bench {
     options.dataDir = folder_;
     engine_ = std::make_unique<engine::Engine>(std::move(options));
     manager_ = engine_->CreateGameObject("SaveManager").AddComponent<SaveManager>();
-    // A played record: every field away from its new-record value, as after a few missions.
-    SaveState& s = manager_->state;
-    s.gold = 12800;
-    s.levelUnlocked = 0x3F;
-    s.weaponOwned = 0x7;
-    s.currentWeapon = 2;
-    s.currentMap = 1;
-    s.mouseSensitivity = 2.7f;
-    s.currentLevel = 5;
-    s.oneTime = false;
-    s.quality = 2.5f;
-    s.musicLevel = 0.35f;
-    s.soundLevel = 0.8f;
+    manager_->state = PlayedRecord();
   }
   ~Bench() {
     manager_ = nullptr;
