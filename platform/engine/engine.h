@@ -114,8 +114,8 @@ class Engine {
 
   void SetFixedStepSystem(FixedStepSystem* system) { fixedStep_ = system; }
 
-  // Services that a lower layer calls back into without knowing who provides them (the kit's game hooks, say):
-  // one object per type, owned by whoever sets it, cleared by setting null.
+  // Services that a lower layer calls back into without knowing who provides them (the kit's game hooks,
+  // say): one object per type, owned by whoever sets it, cleared by setting null.
   template <typename T>
   void SetService(T* service) {
     services_[std::type_index(typeid(T))] = service;

@@ -1,5 +1,5 @@
-// The pattern of a service that lives for the whole run: the first instance registers itself and survives scene
-// changes; any later one removes its whole object.
+// The pattern of a service that lives for the whole run: the first instance registers itself and survives
+// scene changes; any later one removes its whole object.
 #pragma once
 
 #include "platform/engine/engine.h"
