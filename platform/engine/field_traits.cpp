@@ -57,7 +57,10 @@ bool ParseBoolText(std::string_view text) {
 
 std::string PrintFloats(const float* values, int count) {
   std::string out;
-  for (int i = 0; i < count; ++i) out += (i ? " " : "") + FloatText(values[i]);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) out += ' ';
+    out += FloatText(values[i]);
+  }
   return out;
 }
 
