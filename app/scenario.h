@@ -31,11 +31,11 @@ class Scenario {
 
   // Runs every line; false after printing the first failure to `err`.
   bool Run(std::istream& script, const std::string& fileName, std::ostream& err);
-  // One command line (already without comment); throws ScenarioError.
+  // One command line; throws ScenarioError.
   void Execute(const std::string& line);
 
-  // Splits on blanks; double quotes group (\" and \\ escape inside them). Throws ScenarioError on an open
-  // quote.
+  // Splits on blanks; double quotes group (\" and \\ escape inside them); a '#' outside quotes starts a
+  // comment. Throws ScenarioError on an open quote.
   static std::vector<std::string> Tokenize(const std::string& line);
 
  private:
