@@ -354,6 +354,10 @@ void Scenario::Set(const std::string& target, const std::string& value) {
 }
 
 void Scenario::HostMessage(const std::string& object, const std::string& method, const std::string& text) {
+  if (hooks_.sendHostMessage) {
+    hooks_.sendHostMessage(object, method, text);
+    return;
+  }
   // From another thread, as the host's own messages come.
   std::thread sender([this, object, method, text] { engine_.SendMessage(object, method, text); });
   sender.join();

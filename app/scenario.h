@@ -23,6 +23,10 @@ struct ScenarioHooks {
   std::function<std::optional<std::vector<std::string>>()> takeHostCalls;
   // Runs before the first frame: the start-up scene opens with it.
   std::function<void(engine::Engine&)> openStartupScene;
+  // The host command through a running host's own message entry; returns once the message is queued in the
+  // engine. Unset: the driver sends from a thread of its own, as a host would.
+  std::function<void(const std::string& object, const std::string& method, const std::string& text)>
+      sendHostMessage;
 };
 
 class Scenario {

@@ -143,6 +143,16 @@ TEST_F(ScenarioTest, HostMessagesArriveAtTheNextFrame) {
       "load-scene Host\nframes 1\nhost Sink Receive one\nprint Receiver.got\nframes 1\n"
       "host Sink Receive \"two words\"\nframes 1\nprint Receiver.got\n");
   EXPECT_EQ(out, "Receiver.got = \nReceiver.got = one;two words;\n");
+
+  // With a running host the command is that host's to send (the desktop host: through its native entry).
+  std::vector<std::string> viaHost;
+  hooks.sendHostMessage = [&](const std::string& object, const std::string& method, const std::string& text) {
+    viaHost.push_back(object + "." + method + " " + text);
+    engine.SendMessage(object, method, "host:" + text);
+  };
+  EXPECT_EQ(RunScript("load-scene Host\nframes 1\nhost Sink Receive three\nframes 1\nprint Receiver.got\n"),
+            "Receiver.got = host:three;\n");
+  EXPECT_EQ(viaHost, std::vector<std::string>{"Sink.Receive three"});
 }
 
 TEST(ScenarioTokenize, QuotesGroupAndEscape) {
