@@ -3,6 +3,9 @@
 #include "ads/ad_empty.h"
 
 #include <array>
+#include <exception>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 #include "ads/advertising_system.h"
@@ -18,6 +21,18 @@ constexpr char kFailAnswer[] = "fail";
 
 void Hide(engine::GameObject* object) {
   if (object != nullptr) object->SetActive(false);
+}
+
+// Reward actions and end handlers are other screens' code: what one throws is logged, and the answer goes on,
+// so the world runs again and every handler hears of it.
+void RunGuarded(std::string_view what, const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    engine::Log::Exception(engine::Log::Format("ReceiveRewardFromAndroid: {0} threw: {1}", what, e.what()));
+  } catch (...) {
+    engine::Log::Exception(engine::Log::Format("ReceiveRewardFromAndroid: {0} threw", what));
+  }
 }
 
 }  // namespace
@@ -89,11 +104,12 @@ void AdEmpty::ReceiveRewardFromAndroid(const std::string& rewardIndex) {
   if (rewardIndex == kDialogAward && onReward) {
     // Taken out first, so an action that makes a new request keeps that request's action.
     std::function<void()> action = std::exchange(onReward, nullptr);
-    action();
+    RunGuarded("the reward action", action);
   }
   engine().time().set_timeScale(1);
   engine::Log::Info("激励视频播放结束回调");
-  RewardVideoEndCallback.Invoke();
+  RewardVideoEndCallback.InvokeGuarded(
+      [](const std::function<void()>& handler) { RunGuarded("an end handler", handler); });
 }
 
 void AdEmpty::AwaitAnswer() {
@@ -163,12 +179,13 @@ engine::GameObject* AdEmpty::FindDialog(engine::Handle<engine::GameObject>& cach
   cache = &found->gameObject();
   // Wired once per dialog object: the facade's object, and with it the dialog, lives for the run.
   engine::Handle<AdEmpty> target = facade;
-  for (auto [child, handler] : {std::pair{"Button_No", onNo}, std::pair{"Button_Yes", onYes}}) {
+  for (const auto& [child, handler] : {std::pair{"Button_No", onNo}, std::pair{"Button_Yes", onYes}}) {
     engine::Transform* button = found->Find(child);
     auto* clickable = button == nullptr ? nullptr : button->gameObject().GetComponent<engine::Button>();
     if (clickable == nullptr) continue;
-    clickable->onClick.AddListener([target, handler] {
-      if (target) (target.get()->*handler)();
+    // A copy: clang 14 cannot capture a structured binding.
+    clickable->onClick.AddListener([target, run = handler] {
+      if (target) (target.get()->*run)();
     });
   }
   return cache.get();

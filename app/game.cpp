@@ -42,7 +42,11 @@ void Game::OpenStartupScene() { engine_->scenes().LoadScene(0); }
 ScenarioHooks Game::hooks() {
   ScenarioHooks hooks;
   hooks.openStartupScene = [this](engine::Engine&) { OpenStartupScene(); };
-  if (host_) hooks.takeHostCalls = [this] { return std::optional(host_->TakeCalls()); };
+  if (host_) {
+    hooks.takeHostCalls = [this] { return std::optional(host_->TakeCalls()); };
+    hooks.sendHostMessage = [this](const std::string& object, const std::string& method,
+                                   const std::string& text) { host_->Send(object, method, text); };
+  }
   AddGameHooks(hooks);
   return hooks;
 }

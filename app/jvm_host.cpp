@@ -69,4 +69,8 @@ JvmHost::~JvmHost() {
 
 std::vector<std::string> JvmHost::TakeCalls() { return android::TakeHostCalls(); }
 
+void JvmHost::Send(const std::string& object, const std::string& method, const std::string& text) {
+  android::SendHostMessage(object, method, text);
+}
+
 }  // namespace app

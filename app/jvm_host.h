@@ -28,6 +28,9 @@ class JvmHost {
 
   // The calls the host activity received since the last take, oldest first ("METHOD" or "METHOD TEXT").
   std::vector<std::string> TakeCalls();
+  // A message into the game as the host sends one: from its thread, through the player class's native entry,
+  // after the messages already due. Returns once the engine has it queued; throws JavaError.
+  void Send(const std::string& object, const std::string& method, const std::string& text);
 
  private:
   struct Forward;

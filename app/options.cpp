@@ -90,6 +90,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       return false;
     }
   }
+  // Both configure the desktop host; without one they would be ignored silently.
+  if (options.host != "jvm" && (options.adTag || !options.platform.empty())) {
+    error = std::string(options.adTag ? "--ad-tag" : "--platform") +
+            " configures the desktop host: it needs --host jvm";
+    return false;
+  }
   return true;
 }
 

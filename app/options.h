@@ -22,7 +22,8 @@ struct Options {
   int frames = 0;
 };
 
-// Fills `options`; false with `error` set for an unknown option or a bad value.
+// Fills `options`; false with `error` set for an unknown option, a bad value, or --platform or --ad-tag
+// without --host jvm (they configure the desktop host). False with an empty `error` for --help.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 std::string Usage();
 // $XDG_DATA_HOME/dossier, else ~/.local/share/dossier, else ./dossier-data.

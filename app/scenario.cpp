@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -120,6 +121,8 @@ std::vector<std::string> Scenario::Tokenize(const std::string& line) {
       }
     } else if (c == '"') {
       quoted = inToken = true;
+    } else if (c == '#') {
+      break;
     } else if (c == ' ' || c == '\t' || c == '\r') {
       if (inToken) tokens.push_back(std::move(current));
       current.clear();
@@ -152,15 +155,7 @@ bool Scenario::Run(std::istream& script, const std::string& fileName, std::ostre
   return true;
 }
 
-void Scenario::Execute(const std::string& rawLine) {
-  // '#' starts a comment unless it stands inside quotes.
-  std::string line;
-  bool quoted = false;
-  for (char c : rawLine) {
-    if (c == '"') quoted = !quoted;
-    if (c == '#' && !quoted) break;
-    line += c;
-  }
+void Scenario::Execute(const std::string& line) {
   auto tokens = Tokenize(line);
   if (tokens.empty()) return;
   Command(tokens, 0);
@@ -237,9 +232,19 @@ void Scenario::Command(const std::vector<std::string>& t, size_t f) {
     std::string error;
     if (!hooks_.killNpcs(engine_, t[f + 1] == "player", error)) throw ScenarioError(error);
   } else if (name == "repeat") {
-    if (t.size() - f < 3) throw ScenarioError("usage: repeat N COMMAND...");
-    long n = ParseCount(t[f + 1], "N");
-    for (long i = 0; i < n; ++i) Command(t, f + 2);
+    // Nested repeats multiply into one count, so a line of thousands of them runs without recursing.
+    long n = 1;
+    size_t command = f;
+    for (; command < t.size() && t[command] == "repeat"; command += 2) {
+      if (t.size() - command < 3) throw ScenarioError("usage: repeat N COMMAND...");
+      long count = ParseCount(t[command + 1], "N");
+      if (count != 0 && n > std::numeric_limits<long>::max() / count) {
+        throw ScenarioError("nested repeats run more than " +
+                            std::to_string(std::numeric_limits<long>::max()) + " times");
+      }
+      n *= count;
+    }
+    for (long i = 0; i < n; ++i) Command(t, command);
   } else if (name == "print") {
     Print(t, f);
   } else {
@@ -349,6 +354,10 @@ void Scenario::Set(const std::string& target, const std::string& value) {
 }
 
 void Scenario::HostMessage(const std::string& object, const std::string& method, const std::string& text) {
+  if (hooks_.sendHostMessage) {
+    hooks_.sendHostMessage(object, method, text);
+    return;
+  }
   // From another thread, as the host's own messages come.
   std::thread sender([this, object, method, text] { engine_.SendMessage(object, method, text); });
   sender.join();

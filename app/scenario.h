@@ -23,6 +23,10 @@ struct ScenarioHooks {
   std::function<std::optional<std::vector<std::string>>()> takeHostCalls;
   // Runs before the first frame: the start-up scene opens with it.
   std::function<void(engine::Engine&)> openStartupScene;
+  // The host command through a running host's own message entry; returns once the message is queued in the
+  // engine. Unset: the driver sends from a thread of its own, as a host would.
+  std::function<void(const std::string& object, const std::string& method, const std::string& text)>
+      sendHostMessage;
 };
 
 class Scenario {
@@ -31,11 +35,11 @@ class Scenario {
 
   // Runs every line; false after printing the first failure to `err`.
   bool Run(std::istream& script, const std::string& fileName, std::ostream& err);
-  // One command line (already without comment); throws ScenarioError.
+  // One command line; throws ScenarioError.
   void Execute(const std::string& line);
 
-  // Splits on blanks; double quotes group (\" and \\ escape inside them). Throws ScenarioError on an open
-  // quote.
+  // Splits on blanks; double quotes group (\" and \\ escape inside them); a '#' outside quotes starts a
+  // comment. Throws ScenarioError on an open quote.
   static std::vector<std::string> Tokenize(const std::string& line);
 
  private:

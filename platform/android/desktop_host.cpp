@@ -74,14 +74,27 @@ std::vector<std::string> TakeHostCalls() {
   return taken;
 }
 
-void PostHostMessage(std::string_view object, std::string_view method, std::string_view text) {
+namespace {
+
+void CallHostPost(const char* hostMethod, std::string_view object, std::string_view method,
+                  std::string_view text) {
   JNIEnv* env = jni::Env();
   jni::LocalFrame frame(env);
   const StaticMethod post =
-      FindHostMethod(env, "post", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+      FindHostMethod(env, hostMethod, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
   env->CallStaticVoidMethod(post.type, post.id, jni::ToJava(env, object), jni::ToJava(env, method),
                             jni::ToJava(env, text));
   jni::CheckPending(env, "posting a host message");
+}
+
+}  // namespace
+
+void PostHostMessage(std::string_view object, std::string_view method, std::string_view text) {
+  CallHostPost("post", object, method, text);
+}
+
+void SendHostMessage(std::string_view object, std::string_view method, std::string_view text) {
+  CallHostPost("postAndWait", object, method, text);
 }
 
 }  // namespace android

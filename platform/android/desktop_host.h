@@ -40,5 +40,7 @@ std::vector<std::string> TakeHostCalls();
 // Sends a message into the game from the host's thread, as the host would: after the messages already due, in
 // the order posted.
 void PostHostMessage(std::string_view object, std::string_view method, std::string_view text);
+// The same, and returns once the player class's native entry has handed the message to the game's sink.
+void SendHostMessage(std::string_view object, std::string_view method, std::string_view text);
 
 }  // namespace android

@@ -6,6 +6,7 @@
 
 #include "platform/android/java_error.h"
 #include "platform/android/jni_env.h"
+#include "platform/android/jvm_library.h"
 
 namespace android {
 
@@ -16,9 +17,10 @@ bool StartJvm(const JvmOptions& options) {
     return false;
   }
 
+  const jni::JvmLibrary& library = jni::ProcessJvmLibrary();
   JavaVM* vm = nullptr;
   jsize created = 0;
-  if (JNI_GetCreatedJavaVMs(&vm, 1, &created) == JNI_OK && created > 0) {
+  if (library.getCreatedJavaVMs(&vm, 1, &created) == JNI_OK && created > 0) {
     jni::InstallVm(vm, jni::EnvOf(vm));
     return false;
   }
@@ -41,7 +43,7 @@ bool StartJvm(const JvmOptions& options) {
   args.options = jvmOptions.data();
   args.ignoreUnrecognized = JNI_FALSE;
   JNIEnv* env = nullptr;
-  const jint result = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+  const jint result = library.createJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
   if (result != JNI_OK) {
     throw JavaError("could not start the JVM (JNI_CreateJavaVM " + std::to_string(result) + ")");
   }

@@ -14,7 +14,8 @@ struct JvmOptions {
 
 // Starts the JVM (or adopts one already created in this process), binds the message entry and caches the
 // game's class loader. Returns true when this call started it; once one runs, later calls change nothing and
-// return false. Throws JavaError when no JVM can be created or the host jar lacks the player class.
+// return false. The JVM's library is loaded by the first call (jvm_library.h). Throws JavaError when no JVM
+// library is found, no JVM can be created or the host jar lacks the player class.
 bool StartJvm(const JvmOptions& options = {});
 // Whether the bridge has a JVM (started here, or handed over by Android).
 bool HasJvm();

@@ -357,7 +357,7 @@ void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
 }
 
 void Engine::DeliverMessages() {
-  for (auto& message : messages_.TakeAll()) {
+  for (auto& message : messages_.Take(MessageQueue::kPerFrame)) {
     GameObject* target = Find(message.objectName);
     if (target == nullptr) {
       Log::Warning(

@@ -93,7 +93,8 @@ class Engine {
   // Every live component of a registered type name, in creation order.
   std::vector<Component*> FindComponentsOfType(const TypeInfo& type, bool includeInactive) const;
 
-  // Thread-safe: may be called from the host's own thread. Delivered at the start of the next frame.
+  // Thread-safe: may be called from the host's own thread. Delivered at the start of the next frame, or of a
+  // later one past the per-frame budget, in order; refused past the queue's byte cap (MessageQueue).
   void SendMessage(std::string objectName, std::string method, std::string text) {
     messages_.Send(std::move(objectName), std::move(method), std::move(text));
   }

@@ -33,6 +33,13 @@ class Event {
     auto listeners = listeners_;
     for (auto& [id, listener] : listeners) listener(args...);
   }
+  // As Invoke, each listener run as `guard(call)`; a guard that keeps what `call` throws lets every listener
+  // run, whichever fails.
+  template <typename Guard>
+  void InvokeGuarded(Guard&& guard, Args... args) {
+    auto listeners = listeners_;
+    for (auto& entry : listeners) guard([&] { entry.second(args...); });
+  }
 
  private:
   std::vector<std::pair<int, Listener>> listeners_;

@@ -273,22 +273,27 @@ class Builder : public LoadContext {
   std::string fieldName_;
 };
 
-void CollectAssetPaths(const nlohmann::json& node, std::vector<std::string>& prefabs,
+// With a stack of its own: a hostile file nests deeper than a thread's stack would allow.
+void CollectAssetPaths(const nlohmann::json& root, std::vector<std::string>& prefabs,
                        std::vector<std::string>& assets) {
-  if (node.is_object()) {
-    for (const auto& [key, value] : node.items()) {
-      if (key == "prefab" && value.is_string()) prefabs.push_back(value.get<std::string>());
-      CollectAssetPaths(value, prefabs, assets);
+  auto isAsset = [](const std::string& s) {
+    auto ends = [&](std::string_view suffix) { return s.size() > suffix.size() && s.ends_with(suffix); };
+    return ends(".wav") || ends(".png");
+  };
+  std::vector<const nlohmann::json*> open{&root};
+  while (!open.empty()) {
+    const nlohmann::json& node = *open.back();
+    open.pop_back();
+    if (node.is_object()) {
+      for (auto it = node.begin(); it != node.end(); ++it) {
+        if (it.key() == "prefab" && it->is_string()) prefabs.push_back(it->get<std::string>());
+        open.push_back(&*it);
+      }
+    } else if (node.is_array()) {
+      for (const auto& v : node) open.push_back(&v);
+    } else if (node.is_string() && isAsset(node.get_ref<const std::string&>())) {
+      assets.push_back(node.get<std::string>());
     }
-  } else if (node.is_array()) {
-    for (const auto& v : node) CollectAssetPaths(v, prefabs, assets);
-  } else if (node.is_string()) {
-    const auto& s = node.get_ref<const std::string&>();
-    auto ends = [&](const char* suffix) {
-      std::string_view sv(s), suf(suffix);
-      return sv.size() > suf.size() && sv.substr(sv.size() - suf.size()) == suf;
-    };
-    if (ends(".wav") || ends(".png")) assets.push_back(s);
   }
 }
 
@@ -303,6 +308,10 @@ std::shared_ptr<ParsedScene> ParseSceneText(const std::string& name, const std::
     scene->root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     error = file + ":" + std::to_string(LineOf(text, e.byte)) + ": not valid JSON (" + e.what() + ")";
+    return nullptr;
+  } catch (const nlohmann::json::exception& e) {
+    // The rest (a number beyond a double's range, 1e999) carry no position.
+    error = file + ": not valid JSON (" + e.what() + ")";
     return nullptr;
   }
   if (!scene->root.is_object()) {

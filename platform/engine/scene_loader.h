@@ -28,7 +28,7 @@ struct ParsedScene {
 };
 
 // Parses scene or prefab text; null with `error` ("GamePlay.json:12: ...") when it is not valid JSON of that
-// shape.
+// shape. Whatever the JSON library raises becomes that error: bad text never throws.
 std::shared_ptr<ParsedScene> ParseSceneText(const std::string& name, const std::string& file,
                                             const std::string& text, std::string& error);
 

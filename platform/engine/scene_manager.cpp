@@ -106,16 +106,22 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   AssetCache* assets = &engine_.assets();
   const TypeRegistry* registry = &engine_.registry();
   op->worker_ = std::thread([raw, assets, registry, name, file, text = std::move(text), error]() mutable {
-    if (!text) {
-      raw->error_ = error;
-    } else {
-      raw->workerProgress_ = 0.1f;
-      raw->parsed_ = ParseSceneText(name, file, *text, raw->error_);
-      raw->workerProgress_ = 0.3f;
-      if (raw->parsed_) {
-        PreloadSceneAssets(*raw->parsed_, *registry, *assets,
-                           [raw](float p) { raw->workerProgress_ = 0.3f + 0.6f * p; });
+    // Nothing may leave a worker thread (std::terminate): a failure is this load's error.
+    try {
+      if (!text) {
+        raw->error_ = error;
+      } else {
+        raw->workerProgress_ = 0.1f;
+        raw->parsed_ = ParseSceneText(name, file, *text, raw->error_);
+        raw->workerProgress_ = 0.3f;
+        if (raw->parsed_) {
+          PreloadSceneAssets(*raw->parsed_, *registry, *assets,
+                             [raw](float p) { raw->workerProgress_ = 0.3f + 0.6f * p; });
+        }
       }
+    } catch (const std::exception& e) {
+      raw->parsed_.reset();
+      raw->error_ = file + ": cannot be loaded (" + e.what() + ")";
     }
     raw->workerDone_ = true;
   });

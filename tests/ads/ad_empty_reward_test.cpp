@@ -3,6 +3,8 @@
 // dialogs, and the answer as "fail" for a request that fails or is never answered.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ads/ad_empty.h"
 #include "platform/android/player_activity.h"
 #include "tests/ads/facade_host_fixture.h"
@@ -117,6 +119,41 @@ TEST_F(RewardProtocolTest, EndNotificationHandlersRunInTheOrderAddedAfterEveryAn
   EXPECT_EQ(journal.Take(), (Lines{"paid", "1", "3", "4"})) << "the reward action first";
   Answer("fail");
   EXPECT_EQ(journal.Take(), (Lines{"1", "3", "4"})) << "never cleared";
+}
+
+TEST_F(RewardProtocolTest, AThrowingActionOrHandlerNeitherFreezesTheWorldNorSilencesTheOthers) {
+  auto broken = [](std::string what) -> std::function<void()> {
+    return [what] { throw std::runtime_error(what); };
+  };
+  struct Case {
+    const char* name;
+    bool actionThrows;
+    bool handlerThrows;
+    Lines ran;
+  };
+  const Case cases[] = {
+      {"the action", true, false, {"1", "2"}},
+      {"the first handler", false, true, {"paid", "2"}},
+      {"both", true, true, {"2"}},
+  };
+  for (const Case& c : cases) {
+    StartEngine();
+    AdEmpty& facade = StartFacade(kWithAds);
+    facade.RewardVideoEndCallback.AddListener(c.handlerThrows ? broken("handler broke") : journal.Note("1"));
+    facade.RewardVideoEndCallback.AddListener(journal.Note("2"));
+    facade.ShowRewardPanel("", c.actionThrows ? broken("action broke") : journal.Note("paid"));
+    ASSERT_EQ(TimeScale(), 0) << c.name;
+    Log::Clear();
+    Answer("Reward");
+    EXPECT_EQ(journal.Take(), c.ran) << c.name << ": every other handler runs";
+    EXPECT_EQ(TimeScale(), 1) << c.name << ": the world runs again";
+    EXPECT_FALSE(facade.onReward) << c.name << ": the action ran, once";
+    Lines expected{kEndLine};
+    if (c.actionThrows)
+      expected.insert(expected.begin(), "ReceiveRewardFromAndroid: the reward action threw: action broke");
+    if (c.handlerThrows) expected.push_back("ReceiveRewardFromAndroid: an end handler threw: handler broke");
+    EXPECT_EQ(Log::TakeTexts(), expected) << c.name;
+  }
 }
 
 TEST_F(RewardProtocolTest, ConfirmationDialogPausesOnlyOnYesAndPaysOnlyOnTheAnswer) {

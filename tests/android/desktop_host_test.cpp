@@ -152,4 +152,18 @@ TEST_F(DesktopHost, PostedMessagesArriveInOrderFromTheHostThread) {
   }
 }
 
+TEST_F(DesktopHost, ASentMessageHasReachedTheGameWhenTheCallReturns) {
+  SinkRecorder recorder;
+  android::ConfigureDesktopHost({});
+  android::PostHostMessage("Chest", "HideChestPanel", "due first");
+  android::SendHostMessage("AdEmpty", "ReceiveRewardFromAndroid", "Reward \xF0\x9F\x98\x80");
+  const std::vector<HostMessage> messages = recorder.WaitFor(2, 0ms);
+  ASSERT_EQ(messages.size(), 2u) << "both are there without waiting";
+  EXPECT_EQ(messages[0].text, "due first") << "after the messages already due";
+  EXPECT_EQ(messages[1].object, "AdEmpty");
+  EXPECT_EQ(messages[1].method, "ReceiveRewardFromAndroid");
+  EXPECT_EQ(messages[1].text, "Reward \xF0\x9F\x98\x80") << "through Java's UTF-16 and back";
+  EXPECT_NE(messages[1].thread, std::this_thread::get_id()) << "from the host's thread, by the native entry";
+}
+
 }  // namespace

@@ -143,6 +143,16 @@ TEST_F(ScenarioTest, HostMessagesArriveAtTheNextFrame) {
       "load-scene Host\nframes 1\nhost Sink Receive one\nprint Receiver.got\nframes 1\n"
       "host Sink Receive \"two words\"\nframes 1\nprint Receiver.got\n");
   EXPECT_EQ(out, "Receiver.got = \nReceiver.got = one;two words;\n");
+
+  // With a running host the command is that host's to send (the desktop host: through its native entry).
+  std::vector<std::string> viaHost;
+  hooks.sendHostMessage = [&](const std::string& object, const std::string& method, const std::string& text) {
+    viaHost.push_back(object + "." + method + " " + text);
+    engine.SendMessage(object, method, "host:" + text);
+  };
+  EXPECT_EQ(RunScript("load-scene Host\nframes 1\nhost Sink Receive three\nframes 1\nprint Receiver.got\n"),
+            "Receiver.got = host:three;\n");
+  EXPECT_EQ(viaHost, std::vector<std::string>{"Sink.Receive three"});
 }
 
 TEST(ScenarioTokenize, QuotesGroupAndEscape) {
@@ -150,6 +160,40 @@ TEST(ScenarioTokenize, QuotesGroupAndEscape) {
             (std::vector<std::string>{"set", "A.b", "x y", "z"}));
   EXPECT_EQ(app::Scenario::Tokenize(R"(a "q\"t" "")"), (std::vector<std::string>{"a", "q\"t", ""}));
   EXPECT_EQ(app::Scenario::Tokenize("  \t "), std::vector<std::string>{});
+  EXPECT_EQ(app::Scenario::Tokenize(R"(a "#in" b#out "c)"), (std::vector<std::string>{"a", "#in", "b"}))
+      << "'#' outside quotes starts a comment, wherever it stands";
+}
+
+TEST_F(ScenarioTest, CommentsStartOnlyOutsideQuotesEscapesIncluded) {
+  EXPECT_EQ(RunScript(R"(print pref "a\"#b" # the key holds a quote and a hash)"
+                      "\n"),
+            "pref a\"#b absent\n");
+}
+
+TEST_F(ScenarioTest, NestedRepeatsRunWithoutRecursing) {
+  std::string nested;
+  for (int i = 0; i < 50000; ++i) nested += "repeat 1 ";
+  EXPECT_EQ(RunScript("frames 1\n" + nested + "repeat 3 tap Menu/Play\nprint Counter.clicks\n"),
+            "Counter.clicks = 3\n");
+  struct Case {
+    std::string script;
+    std::string error;
+  };
+  std::string doubling;
+  for (int i = 0; i < 50000; ++i) doubling += "repeat 2 ";
+  const Case cases[] = {
+      {nested + "\n", "t.txt:1: usage: repeat N COMMAND..."},
+      {"frames 1\n" + doubling + "frames 1\n",
+       "t.txt:2: nested repeats run more than 9223372036854775807 times"},
+      {"repeat 0 " + doubling + "frames 1\n", ""},
+      {nested + "repeat x frames 1\n", "t.txt:1: N must be a whole number, not 'x'"},
+  };
+  for (const auto& c : cases) {
+    Harness fresh;
+    std::string error;
+    fresh.RunScript(c.script, &error);
+    EXPECT_EQ(error, c.error.empty() ? "" : c.error + "\n") << c.script.substr(0, 40);
+  }
 }
 
 }  // namespace

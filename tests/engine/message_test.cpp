@@ -1,5 +1,6 @@
-// Host messages: sent from any thread, delivered on the main thread at the start of the next frame, in order,
-// only to registered message targets; anything else and any overflow is logged and dropped.
+// Host messages: sent from any thread, delivered on the main thread at the start of the next frames, in
+// order, a budget per frame, only to registered message targets; anything else is logged and dropped, and
+// what does not fit the queue's byte cap is refused.
 #include <atomic>
 #include <thread>
 
@@ -49,7 +50,8 @@ TEST_F(Messages, FromAnotherThreadArriveOnTheMainThreadInOrder) {
   // Frames run while the host thread is still sending.
   for (int frame = 0; frame < 10000 && receiver->texts.size() < kCount; ++frame) engine.Frame(0.01);
   host.join();
-  engine.Frame(0.01);
+  // What is still queued takes a frame's budget at a time.
+  for (size_t i = 0; i <= kCount / engine::MessageQueue::kPerFrame; ++i) engine.Frame(0.01);
   ASSERT_EQ(receiver->texts.size(), static_cast<size_t>(kCount)) << "none lost";
   for (int i = 0; i < kCount; ++i) ASSERT_EQ(receiver->texts[i], std::to_string(i)) << "in the order sent";
   for (auto id : receiver->threads)
@@ -90,24 +92,41 @@ TEST_F(Messages, UnknownTargetsAreLoggedAndDropped) {
   EXPECT_TRUE(engine.FindPath("Sleeping")->GetComponent<Receiver>()->texts.empty());
 }
 
-TEST_F(Messages, PastCapacityNewOnesAreDroppedAndLogged) {
-  constexpr size_t kExtra = 25;
-  for (size_t i = 0; i < engine::MessageQueue::kCapacity + kExtra; ++i)
-    engine.SendMessage("Host", "OnReward", std::to_string(i));
-  EXPECT_EQ(engine.messages().waiting(), engine::MessageQueue::kCapacity);
+TEST_F(Messages, ABurstWaitsForTheNextFramesInOrderAndNoneIsLost) {
+  constexpr size_t kBurst = 25 * engine::MessageQueue::kPerFrame;
+  for (size_t i = 0; i < kBurst; ++i) engine.SendMessage("Host", "OnReward", std::to_string(i));
+  engine.SendMessage("Host", "OnReward", "Reward");
   engine.Frame(0.01);
-  ASSERT_EQ(receiver->texts.size(), engine::MessageQueue::kCapacity) << "the first ones are kept";
-  EXPECT_EQ(receiver->texts.back(), std::to_string(engine::MessageQueue::kCapacity - 1));
-  auto lines = enginetest::TakeLogLines();
-  EXPECT_TRUE(enginetest::AnyContains(
-      lines, "message queue full (10000 waiting): dropping Host.OnReward and further messages"))
-      << enginetest::Joined(lines);
-  EXPECT_TRUE(enginetest::AnyContains(lines, "message queue dropped 25 messages"))
-      << enginetest::Joined(lines);
+  EXPECT_EQ(receiver->texts.size(), engine::MessageQueue::kPerFrame) << "one frame's budget";
+  for (int frame = 0; frame < 30; ++frame) engine.Frame(0.01);
+  ASSERT_EQ(receiver->texts.size(), kBurst + 1) << "none lost";
+  for (size_t i = 0; i < kBurst; ++i) ASSERT_EQ(receiver->texts[i], std::to_string(i)) << "in the order sent";
+  EXPECT_EQ(receiver->texts.back(), "Reward") << "the host's real answer after the burst arrives";
+  EXPECT_EQ(engine.messages().queuedBytes(), 0u);
+}
 
-  engine.SendMessage("Host", "OnReward", "after");
+TEST_F(Messages, PastTheByteCapMessagesAreRefusedWithOneLogLinePerBurst) {
+  constexpr size_t kHalf = engine::MessageQueue::kMaxQueuedBytes / 2;
+  auto refusals = [] {
+    size_t n = 0;
+    for (const auto& line : enginetest::TakeLogLines())
+      n += line.find("message queue full") != std::string::npos;
+    return n;
+  };
+  engine.SendMessage("Host", "OnReward", std::string(kHalf, 'a'));
+  engine.SendMessage("Host", "OnReward", std::string(kHalf, 'b'));  // with its overhead, past the cap
+  engine.SendMessage("Host", "OnReward", std::string(50'000'000, 'c'));
+  engine.SendMessage("Host", "OnReward", "after");  // still fits
+  EXPECT_EQ(engine.messages().waiting(), 2u);
+  EXPECT_EQ(refusals(), 1u) << "one line for the burst";
   engine.Frame(0.01);
-  EXPECT_EQ(receiver->texts.back(), "after") << "drained, the queue takes messages again";
+  ASSERT_EQ(receiver->texts.size(), 2u);
+  EXPECT_EQ(receiver->texts[0].size(), kHalf);
+  EXPECT_EQ(receiver->texts[1], "after");
+
+  engine.SendMessage("Host", "OnReward", std::string(50'000'000, 'd'));
+  EXPECT_EQ(refusals(), 1u) << "the queue drained: a new burst, a new line";
+  EXPECT_EQ(engine.messages().waiting(), 0u);
 }
 
 }  // namespace

@@ -335,8 +335,11 @@ TEST_F(Scenes, BrokenFilesAreReportedAndTheRestLoads) {
       {"an override naming its object by number",
        R"({"prefab": "prefabs/box.json", "overrides": [{"object": 5, "type": "Counter"}]})",
        "Broken.json: Box: bad override"},
+      {"prefab with a number beyond a double", R"({"prefab": "prefabs/huge.json"})",
+       "huge.json: not valid JSON"},
   };
   assets.Write("prefabs/box.json", R"({"name": "Box", "components": [{"type": "Counter"}]})");
+  assets.Write("prefabs/huge.json", R"({"name": "Huge", "position": [1e999, 0, 0]})");
   for (const auto& c : cases) {
     engine::Engine fresh(enginetest::OptionsFor(assets));
     fresh.registry().Register<Counter>("Counter");
@@ -369,6 +372,7 @@ TEST_F(Scenes, UnreadableFilesLoadNothing) {
       {"objects not a list", R"({"objects": {"name": "A"}})", R"(Bad.json:1: "objects" must be a list)"},
       {"not an object", R"([1, 2])", "Bad.json:1: a scene or prefab file holds one JSON object"},
       {"empty", "", "Bad.json:1: not valid JSON"},
+      {"number beyond a double", R"({"objects": [], "x": 1e999})", "Bad.json: not valid JSON"},
   };
   LoadText("Before", R"({"objects": [{"name": "Kept"}]})");
   for (const auto& c : cases) {
@@ -438,6 +442,39 @@ TEST_F(Scenes, AsyncLoadOnItsOwnClockEndsActive) {
   ASSERT_TRUE(operation->isDone());
   EXPECT_EQ(operation->progress(), 1.0f);
   EXPECT_EQ(engine.scenes().GetActiveScene().name, "B");
+}
+
+TEST_F(Scenes, AsyncLoadOfABrokenFileIsALoggedLoadError) {
+  // The worker parses the scene and reads its prefabs: neither may take the game down.
+  engine.scenes().SetDeterministic(true);
+  assets.Write("prefabs/huge.json", R"({"name": "Huge", "x": -1e999})");
+  constexpr size_t kDepth = 300000;
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* problem;  // empty: it loads
+    const char* activeAfter;
+  };
+  const Case cases[] = {
+      {"scene", R"({"objects": [], "x": 1e999})", "Huge.json: not valid JSON", "A"},
+      {"nested deeper than a stack",
+       R"({"objects": [], "x": )" + std::string(kDepth, '[') + std::string(kDepth, ']') + "}", "", "Huge"},
+      {"prefab", R"({"objects": [{"name": "Good"}, {"prefab": "prefabs/huge.json"}]})",
+       "huge.json: not valid JSON", "Huge"},
+  };
+  for (const auto& c : cases) {
+    LoadText("A", R"({"objects": [{"name": "InA"}]})");
+    engine.scenes().AddSceneText("Huge", c.text);
+    engine::Log::Clear();
+    auto operation = engine.scenes().LoadSceneAsync("Huge");
+    for (int i = 0; i < 3; ++i) engine.Frame(0.1);
+    auto lines = enginetest::TakeLogLines();
+    if (*c.problem != '\0') {
+      EXPECT_TRUE(enginetest::AnyContains(lines, c.problem)) << c.name << enginetest::Joined(lines);
+    }
+    EXPECT_EQ(engine.scenes().GetActiveScene().name, c.activeAfter) << c.name << enginetest::Joined(lines);
+  }
+  EXPECT_NE(At("Good"), nullptr) << "a broken prefab (the last case) leaves the rest of the scene";
 }
 
 TEST_F(Scenes, ImmediateLoadByIndexFiresTheEventOnce) {

@@ -11,6 +11,7 @@ import java.util.Set;
 import java.util.concurrent.ExecutionException;
 import java.util.concurrent.Executors;
 import java.util.concurrent.ScheduledExecutorService;
+import java.util.concurrent.ScheduledFuture;
 import java.util.concurrent.TimeUnit;
 
 public abstract class DesktopHost extends PlayerActivity {
@@ -92,12 +93,18 @@ public abstract class DesktopHost extends PlayerActivity {
     send(object, method, text, 0);
   }
 
-  private static void send(String object, String method, String text, long delayMillis) {
+  // As post, and returns once the game's native entry has taken the message.
+  public static void postAndWait(String object, String method, String text)
+      throws InterruptedException, ExecutionException {
+    send(object, method, text, 0).get();
+  }
+
+  private static ScheduledFuture<?> send(String object, String method, String text, long delayMillis) {
     final long sentIn;
     synchronized (lock) {
       sentIn = generation;
     }
-    messenger.schedule(
+    return messenger.schedule(
         () -> {
           synchronized (lock) {
             if (sentIn != generation) {
