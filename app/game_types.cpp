@@ -1,9 +1,11 @@
 #include "app/game_types.h"
 
+#include "ads/ad_module_manager.h"
 #include "ads/ad_network_types.h"
 #include "ads/facade_types.h"
 #include "app/scenario.h"
 #include "core/core_types.h"
+#include "menus/menu_types.h"
 #include "platform/engine/type_registry.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/kit_types.h"
@@ -15,6 +17,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   RegisterAdNetworkTypes(registry);
   RegisterFacadeTypes(registry);
+  RegisterAdModuleTypes(registry);
+  RegisterMenuTypes(registry);
   kit::RegisterKitTypes(registry);
   minimap::RegisterMinimapTypes(registry);
 }

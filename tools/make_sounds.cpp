@@ -1,5 +1,6 @@
 // Writes the game's synthesised sounds as 16-bit PCM mono WAV files: the button click, the mission-start
-// shot and the ~2 s mission loop. Usage: make_sounds OUTPUT_DIR (the repo keeps them in assets/sounds).
+// shot, the ~2 s mission loop and the 4 s menu theme. Usage: make_sounds OUTPUT_DIR (the repo keeps them in
+// assets/sounds).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -67,6 +68,21 @@ Samples MissionLoop() {
   });
 }
 
+// The menu's calm theme: four soft chords of a second each, every chord fading in and out within its own
+// second, so the loop joins without a click.
+Samples MenuMusic() {
+  static constexpr double kChords[4][3] = {
+      {220.0, 261.63, 329.63}, {174.61, 220.0, 261.63}, {196.0, 246.94, 293.66}, {164.81, 207.65, 246.94}};
+  return Render(4.0, [](double t) {
+    const int chord = static_cast<int>(t) % 4;
+    const double local = t - std::floor(t);
+    const double envelope = std::sin(std::numbers::pi * local);
+    double sum = 0;
+    for (double f : kChords[chord]) sum += std::sin(kTwoPi * f * t) + 0.3 * std::sin(kTwoPi * 2 * f * t);
+    return 0.16 * envelope * sum;
+  });
+}
+
 void PutLe(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
 }
@@ -105,7 +121,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   bool ok = WriteWav(dir / "click.wav", Click()) && WriteWav(dir / "shot.wav", Shot()) &&
-            WriteWav(dir / "mission_loop.wav", MissionLoop());
+            WriteWav(dir / "mission_loop.wav", MissionLoop()) &&
+            WriteWav(dir / "menu_music.wav", MenuMusic());
   if (!ok) {
     std::fprintf(stderr, "cannot write the sounds into %s\n", dir.c_str());
     return 1;
