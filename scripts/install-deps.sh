@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
       libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libglm-dev libstb-dev fonts-wqy-microhei xvfb xauth
-      libbullet-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev)
+      libbullet-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev clang)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
