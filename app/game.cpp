@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/asset_location.h"
 #include "app/game_types.h"
 #include "app/jvm_host.h"
 #include "platform/engine/engine.h"
@@ -14,6 +15,9 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   std::unique_ptr<Game> game(new Game());
   game->options_ = options;
   engine::EngineOptions engineOptions;
+  const auto assets = LocateAssets(RunningSearch(options.assetsDir), error);
+  if (!assets) return nullptr;
+  engineOptions.assetsDir = *assets;
   engineOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   engineOptions.editor = options.editor;
   game->engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
@@ -21,7 +25,7 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   game->physics_ = std::make_unique<physics::PhysicsSystem>(*game->engine_);
   auto& scenes = game->engine_->scenes();
   if (!scenes.ReadBuildList()) {
-    error = "the build list assets/scenes/build.json is missing or broken";
+    error = "the build list " + (*assets / "scenes" / "build.json").string() + " is broken";
     return nullptr;
   }
   std::string file, readError;

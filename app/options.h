@@ -20,12 +20,13 @@ struct Options {
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::optional<std::filesystem::path> screenshot;
   int frames = 0;
+  std::filesystem::path assetsDir;  // empty: looked for (app/asset_location.h)
 };
 
 // Fills `options`; false with `error` set for an unknown option or a bad value.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 std::string Usage();
-// $XDG_DATA_HOME/dossier, else ~/.local/share/dossier, else ./dossier-data.
+// $XDG_DATA_HOME/dossier (an absolute one only), else ~/.local/share/dossier, else ./dossier-data.
 std::filesystem::path DefaultDataDir();
 
 }  // namespace app
