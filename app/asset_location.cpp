@@ -22,7 +22,7 @@ std::vector<std::filesystem::path> AssetCandidates(const AssetSearch& search) {
   std::vector<std::filesystem::path> out;
   if (!search.executable.empty()) {
     const auto dir = search.executable.parent_path();
-    out.push_back((dir / ".." / "share" / "dossier" / "assets").lexically_normal());
+    out.push_back((dir / DOSSIER_INSTALLED_ASSETS).lexically_normal());
     out.push_back(dir / "assets");
   }
   if (!search.builtIn.empty()) out.push_back(search.builtIn);
@@ -39,6 +39,13 @@ std::optional<std::filesystem::path> LocateAssets(const AssetSearch& search, std
   error = "no assets folder holding " + kBuildList.string() + " (tried: " + (tried.empty() ? "none" : tried) +
           "); name one with --assets-dir DIR or DOSSIER_ASSETS";
   return std::nullopt;
+}
+
+std::vector<std::string> InstalledHostClassPath(const std::filesystem::path& assetsDir) {
+  const auto jar = assetsDir.parent_path() / "java" / "dossier-host.jar";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(jar, ec)) return {};
+  return {jar.string()};
 }
 
 AssetSearch RunningSearch(const std::filesystem::path& option) {

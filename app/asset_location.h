@@ -20,6 +20,9 @@ struct AssetSearch {
 std::vector<std::filesystem::path> AssetCandidates(const AssetSearch& search);
 // The first candidate that holds scenes/build.json; nullopt, with `error` naming every folder tried.
 std::optional<std::filesystem::path> LocateAssets(const AssetSearch& search, std::string& error);
+// The host jar an installed game carries beside its assets (share/dossier/java), as a class path entry; none
+// in a build tree, whose jar the JVM start adds by itself.
+std::vector<std::string> InstalledHostClassPath(const std::filesystem::path& assetsDir);
 // The search of this process: `option` (may be empty), $DOSSIER_ASSETS, /proc/self/exe, DOSSIER_ASSETS_DIR.
 AssetSearch RunningSearch(const std::filesystem::path& option);
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/asset_location.h"
 #include "platform/android/desktop_host.h"
 #include "platform/android/jvm.h"
 #include "platform/android/message_entry.h"
@@ -21,7 +22,7 @@ struct JvmHost::Forward {
 
 std::unique_ptr<JvmHost> JvmHost::Start(engine::Engine& engine, const Options& options, std::string& error) {
   try {
-    android::StartJvm();
+    android::StartJvm({.classPath = InstalledHostClassPath(engine.assetsDir())});
   } catch (const std::exception& e) {
     error = std::string("cannot start the JVM host: ") + e.what();
     return nullptr;
