@@ -57,13 +57,10 @@ const Layer kLayers[] = {
     // The sight: a ring and four ticks that stop short of the centre.
     {[](double x, double y, double e) { return Ring(x, y, 0.62, 0.62, 0.20, 0.045, e); },
      {0.75, 0.08, 0.08, 1}},
-    {[](double x, double y, double e) { return Bar(x, y, 0.605, 0.36, 0.635, 0.52, e); },
-     {0.75, 0.08, 0.08, 1}},
-    {[](double x, double y, double e) { return Bar(x, y, 0.605, 0.72, 0.635, 0.88, e); },
-     {0.75, 0.08, 0.08, 1}},
-    {[](double x, double y, double e) { return Bar(x, y, 0.36, 0.605, 0.52, 0.635, e); },
-     {0.75, 0.08, 0.08, 1}},
-    {[](double x, double y, double e) { return Bar(x, y, 0.72, 0.605, 0.88, 0.635, e); },
+    {[](double x, double y, double e) {
+       return std::max({Bar(x, y, 0.605, 0.36, 0.635, 0.52, e), Bar(x, y, 0.605, 0.72, 0.635, 0.88, e),
+                        Bar(x, y, 0.36, 0.605, 0.52, 0.635, e), Bar(x, y, 0.72, 0.605, 0.88, 0.635, e)});
+     },
      {0.75, 0.08, 0.08, 1}},
 };
 
