@@ -2,6 +2,7 @@
 
 #include "app/asset_location.h"
 #include "app/game_types.h"
+#include "app/host_route.h"
 #include "app/jvm_host.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -37,6 +38,8 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   if (options.host == "jvm") {
     game->host_ = JvmHost::Start(*game->engine_, options, error);
     if (!game->host_) return nullptr;
+  } else {
+    game->route_ = std::make_unique<HostRoute>(*game->engine_);
   }
   return game;
 }
