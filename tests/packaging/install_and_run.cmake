@@ -1,7 +1,7 @@
 # Installs BUILD_DIR into WORK/prefix, moves the prefix to WORK/moved (so nothing points back at the install
 # path), checks the layout, then runs the moved game headless to the main menu. The source tree's assets stay
 # where they are: a broken installed build list must make the run fail, which shows the game reads the
-# installed assets and not the source tree's.
+# installed assets and not the source tree's. A cross build's game runs through EMULATOR.
 file(REMOVE_RECURSE "${WORK}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK}/prefix"
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
@@ -29,8 +29,8 @@ endif()
 file(WRITE "${WORK}/menu.scn" "until-scene MainMenu\nprint scene\n")
 # Runs the moved game with `env` (cmake -E env arguments) and `ARGN`; sets out, err and rc.
 function(run_game env)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DOSSIER_ASSETS ${env} "${root}/bin/dossier" --headless
-                          --data-dir "${WORK}/data" ${ARGN} --script "${WORK}/menu.scn"
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DOSSIER_ASSETS ${env} ${EMULATOR} "${root}/bin/dossier"
+                          --headless --data-dir "${WORK}/data" ${ARGN} --script "${WORK}/menu.scn"
                   RESULT_VARIABLE code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   set(rc ${code} PARENT_SCOPE)
   set(out "${stdout}" PARENT_SCOPE)
