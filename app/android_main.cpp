@@ -17,7 +17,8 @@ int DossierMain(int argc, char** argv);
 
 namespace {
 
-// SDL serves a relative path from the APK's assets (through the asset manager).
+// SDL serves a relative path from the APK's assets (through the asset manager), after trying the same path
+// under the files folder: the copy goes to <files>/assets, never to <files>, so it cannot hide a packaged file.
 std::optional<std::string> ReadPackaged(const std::string& relative) {
   size_t size = 0;
   void* data = SDL_LoadFile(relative.c_str(), &size);
