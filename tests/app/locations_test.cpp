@@ -85,6 +85,16 @@ TEST(LocateAssets, TheErrorNamesEveryFolderTried) {
       << "the installed prefix's folder is spelled without ..";
 }
 
+TEST(InstalledHostClassPath, TheJarBesideInstalledAssetsOnly) {
+  AssetTree tree;
+  const auto assets = tree.Make("prefix/share/dossier/assets");
+  EXPECT_TRUE(app::InstalledHostClassPath(assets).empty()) << "no jar installed";
+  fs::create_directories(assets.parent_path() / "java");
+  std::ofstream(assets.parent_path() / "java" / "dossier-host.jar") << "PK";
+  EXPECT_EQ(app::InstalledHostClassPath(assets),
+            std::vector<std::string>{(assets.parent_path() / "java" / "dossier-host.jar").string()});
+}
+
 // Sets variables for one scope and puts the old values back.
 class ScopedEnv {
  public:
