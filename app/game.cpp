@@ -1,6 +1,8 @@
 #include "app/game.h"
 
+#include "app/asset_location.h"
 #include "app/game_types.h"
+#include "app/host_route.h"
 #include "app/jvm_host.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -14,6 +16,9 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   std::unique_ptr<Game> game(new Game());
   game->options_ = options;
   engine::EngineOptions engineOptions;
+  const auto assets = LocateAssets(RunningSearch(options.assetsDir), error);
+  if (!assets) return nullptr;
+  engineOptions.assetsDir = *assets;
   engineOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   engineOptions.editor = options.editor;
   game->engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
@@ -21,7 +26,7 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   game->physics_ = std::make_unique<physics::PhysicsSystem>(*game->engine_);
   auto& scenes = game->engine_->scenes();
   if (!scenes.ReadBuildList()) {
-    error = "the build list assets/scenes/build.json is missing or broken";
+    error = "the build list " + (*assets / "scenes" / "build.json").string() + " is broken";
     return nullptr;
   }
   std::string file, readError;
@@ -33,6 +38,8 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   if (options.host == "jvm") {
     game->host_ = JvmHost::Start(*game->engine_, options, error);
     if (!game->host_) return nullptr;
+  } else {
+    game->route_ = std::make_unique<HostRoute>(*game->engine_);
   }
   return game;
 }

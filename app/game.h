@@ -17,6 +17,7 @@ class PhysicsSystem;
 
 namespace app {
 
+class HostRoute;
 class JvmHost;
 
 class Game {
@@ -36,6 +37,9 @@ class Game {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<physics::PhysicsSystem> physics_;  // the engine's fixed-step system; destroyed before it
   std::unique_ptr<JvmHost> host_;  // --host jvm; destroyed before the engine it forwards messages to
+  // Without --host jvm: the host's messages into the engine all the same, for the Android runtime's VM (on
+  // the desktop no VM runs, so none arrive).
+  std::unique_ptr<HostRoute> route_;
 };
 
 }  // namespace app

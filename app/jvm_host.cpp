@@ -2,39 +2,26 @@
 #include "app/jvm_host.h"
 
 #include <exception>
-#include <mutex>
 #include <utility>
 
+#include "app/asset_location.h"
 #include "platform/android/desktop_host.h"
 #include "platform/android/jvm.h"
-#include "platform/android/message_entry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace app {
 
-// What the sink forwards to; host threads hold it, so it outlives the JvmHost and is emptied on the way out.
-struct JvmHost::Forward {
-  std::mutex mutex;
-  engine::Engine* engine = nullptr;
-};
-
 std::unique_ptr<JvmHost> JvmHost::Start(engine::Engine& engine, const Options& options, std::string& error) {
   try {
-    android::StartJvm();
+    android::StartJvm({.classPath = InstalledHostClassPath(engine.assetsDir())});
   } catch (const std::exception& e) {
     error = std::string("cannot start the JVM host: ") + e.what();
     return nullptr;
   }
-  auto forward = std::make_shared<Forward>();
-  forward->engine = &engine;
-  android::SetMessageSink([forward](std::string object, std::string method, std::string text) {
-    std::lock_guard lock(forward->mutex);
-    if (forward->engine != nullptr) forward->engine->SendMessage(object, method, text);
-  });
   android::DesktopHostConfig config;
   config.platformName = options.platform.empty() ? "VIVO" : options.platform;
-  std::unique_ptr<JvmHost> host(new JvmHost(engine, forward));
+  std::unique_ptr<JvmHost> host(new JvmHost(engine));
   try {
     android::ConfigureDesktopHost(config);
   } catch (const std::exception& e) {
@@ -52,8 +39,7 @@ std::unique_ptr<JvmHost> JvmHost::Start(engine::Engine& engine, const Options& o
   return host;
 }
 
-JvmHost::JvmHost(engine::Engine& engine, std::shared_ptr<Forward> forward)
-    : engine_(engine), forward_(std::move(forward)) {}
+JvmHost::JvmHost(engine::Engine& engine) : engine_(engine), route_(engine) {}
 
 JvmHost::~JvmHost() {
   if (sceneListener_ != 0) engine_.scenes().RemoveSceneLoadedListener(sceneListener_);
@@ -62,9 +48,6 @@ JvmHost::~JvmHost() {
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("desktop host not reset: ") + e.what());
   }
-  android::SetMessageSink({});
-  std::lock_guard lock(forward_->mutex);
-  forward_->engine = nullptr;
 }
 
 std::vector<std::string> JvmHost::TakeCalls() { return android::TakeHostCalls(); }

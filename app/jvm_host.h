@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host_route.h"
 #include "app/options.h"
 
 namespace engine {
@@ -33,11 +34,10 @@ class JvmHost {
   void Send(const std::string& object, const std::string& method, const std::string& text);
 
  private:
-  struct Forward;
-  JvmHost(engine::Engine& engine, std::shared_ptr<Forward> forward);
+  explicit JvmHost(engine::Engine& engine);
 
   engine::Engine& engine_;
-  std::shared_ptr<Forward> forward_;
+  HostRoute route_;  // closed after the desktop host is reset, so its last messages go nowhere
   int sceneListener_ = 0;
 };
 

@@ -8,11 +8,14 @@ namespace app {
 std::string Usage() {
   return "usage: dossier [--headless] [--demo] [--script FILE|-] [--data-dir DIR] [--platform VIVO|MI|OPPO]\n"
          "               [--host none|jvm] [--ad-tag] [--editor] [--dt SECONDS] [--screenshot FILE --frames "
-         "N]\n";
+         "N]\n"
+         "               [--assets-dir DIR]\n";
 }
 
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME");
+      xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
     return std::filesystem::path(xdg) / "dossier";
   }
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
@@ -44,6 +47,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (arg == "--data-dir") {
       if (!value(v)) return false;
       options.dataDir = v;
+    } else if (arg == "--assets-dir") {
+      if (!value(v)) return false;
+      options.assetsDir = v;
     } else if (arg == "--platform") {
       if (!value(v)) return false;
       if (v != "VIVO" && v != "MI" && v != "OPPO") {

@@ -20,13 +20,14 @@ struct Options {
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::optional<std::filesystem::path> screenshot;
   int frames = 0;
+  std::filesystem::path assetsDir;  // empty: looked for (app/asset_location.h)
 };
 
 // Fills `options`; false with `error` set for an unknown option, a bad value, or --platform or --ad-tag
 // without --host jvm (they configure the desktop host). False with an empty `error` for --help.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 std::string Usage();
-// $XDG_DATA_HOME/dossier, else ~/.local/share/dossier, else ./dossier-data.
+// $XDG_DATA_HOME/dossier (an absolute one only), else ~/.local/share/dossier, else ./dossier-data.
 std::filesystem::path DefaultDataDir();
 
 }  // namespace app

@@ -1,14 +1,40 @@
-# Third-party libraries, all from Debian 12's archive (scripts/install-deps.sh installs them).
+# Third-party libraries. The desktop build takes them all from Debian 12's archive (scripts/install-deps.sh
+# installs them); the Android build takes the game's own from DOSSIER_ANDROID_PREFIX, where they were built
+# with the NDK (docs/ANDROID.md), and needs no test, benchmark or JVM library.
+if(DOSSIER_ANDROID)
+  set(DOSSIER_ANDROID_PREFIX "" CACHE PATH "the NDK builds of Bullet, pugixml, SQLite, glm, nlohmann-json, stb")
+  if(NOT IS_DIRECTORY "${DOSSIER_ANDROID_PREFIX}")
+    message(FATAL_ERROR "DOSSIER_ANDROID needs -DDOSSIER_ANDROID_PREFIX=<folder> holding Bullet, pugixml, SQLite, "
+                        "glm, nlohmann-json and stb built with the NDK for ${ANDROID_ABI} (docs/ANDROID.md)")
+  endif()
+  list(APPEND CMAKE_FIND_ROOT_PATH ${DOSSIER_ANDROID_PREFIX})
+  # pkg-config must see the Android builds only, never the host's .pc files.
+  set(ENV{PKG_CONFIG_LIBDIR} "${DOSSIER_ANDROID_PREFIX}/lib/pkgconfig:${DOSSIER_ANDROID_PREFIX}/share/pkgconfig")
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(glm CONFIG REQUIRED)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+if(DOSSIER_ANDROID)
+  # stb is headers only here (the engine compiles the decoder it needs).
+  find_path(DOSSIER_STB_INCLUDE stb/stb_image.h REQUIRED)
+  add_library(PkgConfig::STB INTERFACE IMPORTED)
+  target_include_directories(PkgConfig::STB INTERFACE ${DOSSIER_STB_INCLUDE})
+  # JNI's headers from the NDK; the VM is the app's, handed over through JNI_OnLoad.
+  find_package(JNI REQUIRED)
+  find_package(SDL2 CONFIG REQUIRED)
+  return()
+endif()
+
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
 
 # JNI: CMake does not find Java 17 by itself; point it at the JDK that owns javac.
 find_program(DOSSIER_JAVAC javac REQUIRED)

@@ -354,6 +354,10 @@ Child StartWriter(const fs::path& file, long firstGeneration) {
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
+    // A cross build's test runs its child through the same emulator as itself (qemu for arm64).
+    if (const char* emulator = DOSSIER_TEST_EMULATOR; *emulator != '\0') {
+      execlp(emulator, emulator, DOSSIER_PREFS_WRITER, file.c_str(), first.c_str(), nullptr);
+    }
     execl(DOSSIER_PREFS_WRITER, DOSSIER_PREFS_WRITER, file.c_str(), first.c_str(), nullptr);
     _exit(127);
   }

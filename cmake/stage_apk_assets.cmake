@@ -1,0 +1,25 @@
+# Lays out the APK's assets: a copy of the game's assets (the Java host sources stay behind) and the list
+# dossier-assets.txt by which the Android library unpacks them (app/asset_unpack.h). The version is a hash
+# of every path and its bytes, so any change to the assets unpacks them anew on the phone.
+# Usage: cmake -DSOURCE=<assets folder> -DOUT=<staging folder> -P stage_apk_assets.cmake
+if(NOT SOURCE OR NOT OUT)
+  message(FATAL_ERROR "usage: cmake -DSOURCE=<assets> -DOUT=<folder> -P stage_apk_assets.cmake")
+endif()
+file(REMOVE_RECURSE "${OUT}")
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${SOURCE}" "${SOURCE}/*")
+list(FILTER files EXCLUDE REGEX "^java/")
+list(SORT files)
+set(listing "")
+set(hashes "")
+foreach(file ${files})
+  if(file MATCHES "\n")
+    message(FATAL_ERROR "an asset's name holds a line break: ${file}")
+  endif()
+  file(SHA256 "${SOURCE}/${file}" hash)
+  string(APPEND hashes "${hash} ${file}\n")
+  string(APPEND listing "${file}\n")
+  get_filename_component(folder "${file}" DIRECTORY)
+  file(COPY "${SOURCE}/${file}" DESTINATION "${OUT}/${folder}")
+endforeach()
+string(SHA256 version "${hashes}")
+file(WRITE "${OUT}/dossier-assets.txt" "version ${version}\n${listing}")
