@@ -4,6 +4,7 @@
 #include "ads/facade_types.h"
 #include "app/scenario.h"
 #include "core/core_types.h"
+#include "mission/mission_types.h"
 #include "platform/engine/type_registry.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/kit_types.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterFacadeTypes(registry);
   kit::RegisterKitTypes(registry);
   minimap::RegisterMinimapTypes(registry);
+  RegisterMissionTypes(registry);
 }
 
 void AddGameHooks(ScenarioHooks& hooks) {
