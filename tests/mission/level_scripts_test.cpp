@@ -36,7 +36,9 @@ class Catalog : public mission::MaterialCatalog {
   MaterialList LoadedMaterials() const override { return loaded; }
 };
 
-std::shared_ptr<Material> Named(const std::string& name) { return std::make_shared<Material>(Material{name}); }
+std::shared_ptr<Material> Named(const std::string& name) {
+  return std::make_shared<Material>(Material{name});
+}
 
 class LevelScriptsTest : public MissionTest {
  protected:
@@ -161,9 +163,13 @@ TEST_F(LevelScriptsTest, ACopiedMaterialGoesBackToTheLastMatchingLoadedOne) {
   for (const RevertCase& c : {
            RevertCase{"one copy", {"Wood", "Stone"}, "Wood (Instance)", "Wood", 0},
            RevertCase{"a copy of a copy", {"Wood"}, "Wood (Instance) (Instance)", "Wood", 0},
-           RevertCase{"the slot's own material listed later wins", {"Wood", "Wood (Instance)"}, "Wood (Instance)",
-                      "Wood (Instance)", 1},
-           RevertCase{"the source listed later wins", {"Wood (Instance)", "Wood"}, "Wood (Instance)", "Wood", 1},
+           RevertCase{"the slot's own material listed later wins",
+                      {"Wood", "Wood (Instance)"},
+                      "Wood (Instance)",
+                      "Wood (Instance)",
+                      1},
+           RevertCase{
+               "the source listed later wins", {"Wood (Instance)", "Wood"}, "Wood (Instance)", "Wood", 1},
            RevertCase{"no match leaves the slot empty", {"Stone"}, "Wood (Instance)", "", 0},
        }) {
     MaterialList loaded;
@@ -183,15 +189,19 @@ TEST_F(LevelScriptsTest, TheRevertReachesTheActiveRenderersBelowItAtStart) {
   Catalog catalog;
   catalog.loaded = {Named("Metal")};
   engine.SetService<mission::MaterialCatalog>(&catalog);
-  LoadMission(0, {}, R"({"name": "Prop", "components": [{"type": "RevertOriginalMaterials"}, {"type": "SlotRenderer"}],
+  LoadMission(
+      0, {},
+      R"({"name": "Prop", "components": [{"type": "RevertOriginalMaterials"}, {"type": "SlotRenderer"}],
       "children": [{"name": "Lid", "components": [{"type": "SlotRenderer"}]},
                    {"name": "Hidden", "active": false, "components": [{"type": "SlotRenderer"}]}]})");
-  for (const char* path : {"Prop", "Prop/Lid", "Prop/Hidden"}) ComponentAt<SlotRenderer>(path)->slots = {Named("Metal (Instance)")};
+  for (const char* path : {"Prop", "Prop/Lid", "Prop/Hidden"})
+    ComponentAt<SlotRenderer>(path)->slots = {Named("Metal (Instance)")};
   Frames(1);
   EXPECT_EQ(ComponentAt<RevertOriginalMaterials>("Prop")->All_Objects.size(), 2u);
   EXPECT_EQ(ComponentAt<SlotRenderer>("Prop")->slots[0], catalog.loaded[0]);
   EXPECT_EQ(ComponentAt<SlotRenderer>("Prop/Lid")->slots[0], catalog.loaded[0]);
-  EXPECT_EQ(ComponentAt<SlotRenderer>("Prop/Hidden")->slots[0]->name, "Metal (Instance)") << "inactive at creation";
+  EXPECT_EQ(ComponentAt<SlotRenderer>("Prop/Hidden")->slots[0]->name, "Metal (Instance)")
+      << "inactive at creation";
   engine.SetService<mission::MaterialCatalog>(nullptr);
 }
 

@@ -60,13 +60,15 @@ TEST_F(KitHooksTest, TheReadoutLabelsTheRoundsInTheGamesWords) {
 }
 
 TEST_F(KitHooksTest, APickupOfANewWeaponSavesItsOwnBitAndAHeldOneTouchesNoSave) {
-  Load(MissionScene(MissionContent::Default(), R"({"prefab": "prefabs/pickups/rifle_pickup.json", "name": "Rifle"},
+  Load(MissionScene(MissionContent::Default(),
+                    R"({"prefab": "prefabs/pickups/rifle_pickup.json", "name": "Rifle"},
        {"prefab": "prefabs/pickups/pistol_pickup.json", "name": "Pistol"})"),
        0, 1);
   Frames(1);
   ComponentAt<kit::WeaponPickupItem>("Rifle")->PickUpItem();
   EXPECT_EQ(Save()->state.weaponOwned, 1 | (1 << 3)) << "slot 5 is weapon 3 of the save";
-  EXPECT_NE(engine.prefs().GetString(SaveManager::kSaveKey).find("<weaponOwned>9</weaponOwned>"), std::string::npos)
+  EXPECT_NE(engine.prefs().GetString(SaveManager::kSaveKey).find("<weaponOwned>9</weaponOwned>"),
+            std::string::npos)
       << "saved at once";
   EXPECT_EQ(Arsenal()->currentWeapon, 5) << "the new weapon is in hand";
   Save()->state.weaponOwned = 1;
@@ -81,7 +83,8 @@ TEST_F(KitHooksTest, TheHealthBarFollowsHitPointsAndADeathCountsOnce) {
   LoadMission();
   Frames(1);
   const std::string npc = "Missions/Mission0/Soldier0";
-  ASSERT_EQ(ComponentAt<kit::NpcDamage>(npc)->healthSlider.get(), ComponentAt<engine::Slider>(npc + "/HealthBar"));
+  ASSERT_EQ(ComponentAt<kit::NpcDamage>(npc)->healthSlider.get(),
+            ComponentAt<engine::Slider>(npc + "/HealthBar"));
   Hit(npc, "Body", 30);
   Frames(1);
   EXPECT_FLOAT_EQ(ComponentAt<engine::Slider>(npc + "/HealthBar")->value(), 70);

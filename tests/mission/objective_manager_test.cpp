@@ -32,7 +32,8 @@ TEST_F(ObjectiveTest, TakingTheDocumentSetsTheFlagLogsAndRemovesIt) {
   auto* document = ComponentAt<DocumentPickUp>("Missions/Mission0/Document");
   EXPECT_EQ(document->playerObj.get(), At("FPS Player"));
   EXPECT_EQ(document->player.get(), Player());
-  EXPECT_TRUE(physics->IsCollisionIgnored(*document->GetComponent<physics::BoxCollider>(), *Player()->capsule()))
+  EXPECT_TRUE(
+      physics->IsCollisionIgnored(*document->GetComponent<physics::BoxCollider>(), *Player()->capsule()))
       << "the player walks through the document";
   engine::Log::Clear();
   document->PickUpItem();
@@ -57,7 +58,8 @@ TEST_F(ObjectiveTest, ADocumentLeftInPlaceCanBeTakenAgain) {
 
 TEST_F(ObjectiveTest, BulletMarksGoBackToThePoolAndArrowsDropLooseAsPickups) {
   MissionContent content;
-  content.roots[0] = R"({"prefab": "prefabs/level/mission_document.json", "position": [0, 1, 3], "children": []})";
+  content.roots[0] =
+      R"({"prefab": "prefabs/level/mission_document.json", "position": [0, 1, 3], "children": []})";
   LoadMission(0, content, R"({"name": "Pool", "components": [{"type": "ObjectPool"}]})");
   Frames(1);
   engine::GameObject* document = At("Missions/Mission0/Document");

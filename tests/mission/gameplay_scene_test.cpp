@@ -1,0 +1,119 @@
+// The real GamePlay scene: every mission's content as the layout promises, and play without commands: the
+// player walks up to a soldier of mission 0 and shoots it dead through the engine's input, and soldiers kill
+// a player who stands still.
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "mission/document_pick_up.h"
+#include "mission/select_path.h"
+#include "platform/kit/npc_brain.h"
+#include "platform/physics/raycast_hit.h"
+#include "tests/mission/mission_fixture.h"
+
+namespace missiontest {
+namespace {
+
+class GamePlaySceneTest : public MissionTest {
+ protected:
+  // The real scene, with the run-long services the start-up scene would have made.
+  void Open(int level, int weaponOwned = 0) {
+    for (const char* service : {"SaveManager", "VideoAdsManager"}) {
+      engine::GameObject& object = engine.CreateGameObject(service);
+      object.AddComponent(*engine.registry().Find(service));
+    }
+    Save()->state.currentLevel = level;
+    Save()->state.weaponOwned = weaponOwned;
+    ASSERT_TRUE(engine.scenes().ReadBuildList());
+    ASSERT_TRUE(engine.scenes().LoadNow("GamePlay")) << Joined(engine::Log::TakeTexts());
+    ASSERT_TRUE(engine.scenes().lastProblems().empty()) << Joined(engine.scenes().lastProblems());
+    Frames(1);
+  }
+  void CloseTutorial() {
+    for (size_t i = 0; i <= Game()->tutorialImages.size(); ++i) Game()->NextTutorial();
+    ASSERT_EQ(TimeScale(), 1);
+  }
+  std::vector<kit::NpcDamage*> Soldiers() const { return engine.FindObjectsOfType<kit::NpcDamage>(); }
+
+  // One frame of the player's input: turn toward `target` with the mouse, walk forward while farther than
+  // `keep`, and pull the trigger when `fire` (a fresh press every other frame).
+  void Steer(engine::Vec3 target, float keep, bool fire) {
+    auto& input = engine.input();
+    const engine::Vec3 from = Player()->transform().position();
+    const engine::Vec3 to = target - from;
+    const float wanted = glm::degrees(std::atan2(to.x, to.z));
+    float turn = std::remainder(wanted - Player()->yaw(), 360.0f);
+    input.InjectAxis("Mouse X", turn / Player()->sensitivity);
+    input.InjectAxis("Vertical", glm::length(glm::vec2(to.x, to.z)) > keep ? 1.0f : 0.0f);
+    if (fire && engine.time().frameCount() % 2 == 0) {
+      input.InjectKeyDown(engine::KeyCode::Mouse0);
+    } else {
+      input.InjectKeyUp(engine::KeyCode::Mouse0);
+    }
+    Frames(1);
+  }
+};
+
+TEST_F(GamePlaySceneTest, ThePlayerWalksUpToASoldierOfMissionZeroAndShootsItDead) {
+  Open(0, 1);  // the pistol owned
+  CloseTutorial();
+  Game()->isVideoCancel = true;  // no refill offer freezing the fight
+  auto* soldier = ComponentAt<kit::NpcDamage>("Missions/Mission0/Soldier1");
+  ASSERT_NE(soldier, nullptr);
+  ASSERT_EQ(Arsenal()->currentWeapon, 2) << "the pistol in hand";
+  engine::Handle<kit::NpcDamage> target = soldier;
+  const engine::Vec3 start = Player()->transform().position();
+  int frames = 0;
+  for (; frames < 60 * 30 && target && !target->isDead() && !Player()->isDead(); ++frames) {
+    const engine::Vec3 head = target->transform().position() + engine::Vec3(0, 1.62f, 0);
+    const float distance = glm::distance(head, Player()->transform().position() + engine::Vec3(0, 1.6f, 0));
+    Steer(head, 4, distance < 6);
+  }
+  EXPECT_GT(glm::distance(Player()->transform().position(), start), 2) << "the player walked up to it";
+  ASSERT_TRUE(target && target->isDead()) << "after " << frames << " frames the soldier still stands";
+  EXPECT_TRUE(target->lastHit().attacker == At("FPS Player")) << "killed by the player's shot";
+  Frames(1);
+  EXPECT_EQ(Game()->enemyKilled, 1);
+  EXPECT_EQ(Game()->currentReward, 100);
+}
+
+TEST_F(GamePlaySceneTest, SoldiersKillAPlayerWhoStandsStill) {
+  Open(0);
+  CloseTutorial();
+  Game()->isVideoCancel = true;  // declined the refill
+  int frames = 0;
+  for (; frames < 60 * 90 && !Game()->isGameOver; ++frames) Frames(1);
+  ASSERT_TRUE(Game()->isGameOver) << "still alive after 90 s with " << Player()->hitPoints << " hit points";
+  EXPECT_LT(Player()->hitPoints, 1);
+  Seconds(1.1);
+  EXPECT_TRUE(Shown("Canvas/GameOverPanel"));
+  EXPECT_EQ(TimeScale(), 0);
+  EXPECT_FALSE(Game()->isGameWin);
+}
+
+TEST_F(GamePlaySceneTest, EveryMissionHasWhatItsRulesNeed) {
+  for (int level = 0; level < 5; ++level) {
+    Open(level);
+    const std::string root = "Missions/Mission" + std::to_string(level);
+    EXPECT_TRUE(Shown(root)) << root;
+    EXPECT_TRUE(Shown("Canvas/TutorialPanel")) << root;
+    EXPECT_EQ(TimeScale(), 0) << root << ": the tutorial freezes the world";
+    EXPECT_EQ(Soldiers().size() >= 3, level < 4) << root;
+    EXPECT_GE(Soldiers().size(), 2u) << root;
+    EXPECT_EQ(engine.Find("ImportantDocument") != nullptr, level < 4) << root;
+    EXPECT_EQ(engine.FindObjectOfType<DocumentPickUp>() != nullptr, level < 4) << root;
+    EXPECT_EQ(engine.FindObjectOfType<SelectPath>() != nullptr, level == 4) << root;
+    EXPECT_EQ(Shown("WaypointArrow"), level == 4) << root;
+    EXPECT_TRUE(At(root + "/Document") == nullptr || At(root + "/Document")->CompareTag("Usable")) << root;
+    EXPECT_TRUE(Shown("Canvas/ObjectivePanel/Objective" + std::to_string(level)) ||
+                !At("Canvas/ObjectivePanel")->activeSelf())
+        << root;
+    EXPECT_TRUE(At("Canvas/ObjectivePanel/Objective" + std::to_string(level))->activeSelf()) << root;
+    const engine::GameObject* spawn = engine.FindWithTag("Position/Player");
+    ASSERT_NE(spawn, nullptr) << root;
+    EXPECT_LT(glm::distance(Player()->transform().position(), spawn->transform().position()), 0.05f) << root;
+  }
+}
+
+}  // namespace
+}  // namespace missiontest
