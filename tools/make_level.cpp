@@ -258,7 +258,7 @@ void AddRuns(const Grid& g, char kind, const Block& block, bool outerAsBoundary,
                                       std::vector<bool>(static_cast<size_t>(g.width())));
   auto place = [&](int c0, int r0, int c1, int r1) {  // inclusive cells
     const bool outer = outerAsBoundary && (r0 == 0 || r1 == g.height() - 1 || c0 == 0 || c1 == g.width() - 1);
-    Node n = Instance(outer ? "prefabs/level/boundary.json" : block.prefab,
+    Node n = Instance(outer ? "mission/boundary.json" : block.prefab,
                       std::string(outer ? "Boundary" : block.name) + " " + std::to_string(++count));
     n.fields["position"] = Vec((g.X(c0) + g.X(c1)) / 2, block.height / 2, (g.Z(r0) + g.Z(r1)) / 2);
     n.fields["scale"] = Vec((c1 - c0 + 1) * g.cell, block.height, (r1 - r0 + 1) * g.cell);
@@ -348,11 +348,11 @@ void AddMarkers(const Grid& g, const std::string& rootPath, Node& root, Node& wa
         spawn.fields["tag"] = "Position/Player";
         root.children.push_back(spawn);
       } else if (k == 'D') {
-        Node doc = Instance("prefabs/level/mission_document.json", "Document");
+        Node doc = Instance("mission/document.json", "Document");
         doc.fields["position"] = Vec(g.X(c), 0, g.Z(r));
         root.children.push_back(doc);
       } else if (k == 'E') {
-        Node zone = Instance("prefabs/level/end_zone.json", "End Zone");
+        Node zone = Instance("mission/end_zone.json", "End Zone");
         zone.fields["position"] = Vec(g.X(c), 1.5, g.Z(r));
         zone.fields["scale"] = Vec(g.cell, 3, g.cell);
         root.children.push_back(zone);

@@ -43,7 +43,7 @@ inline std::string Soldier(const std::string& name, float x, float z, const std:
          R"(], "overrides": [{"type": "NpcBrain", "sightRange": 0})" + more + "]}";
 }
 inline std::string Document(float x, float z) {
-  return R"({"prefab": "prefabs/level/mission_document.json", "position": [)" + std::to_string(x) + ", 0, " +
+  return R"({"prefab": "mission/document.json", "position": [)" + std::to_string(x) + ", 0, " +
          std::to_string(z) + "]}";
 }
 

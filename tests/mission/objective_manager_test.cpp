@@ -45,7 +45,7 @@ TEST_F(ObjectiveTest, TakingTheDocumentSetsTheFlagLogsAndRemovesIt) {
 
 TEST_F(ObjectiveTest, ADocumentLeftInPlaceCanBeTakenAgain) {
   MissionContent content;
-  content.roots[0] = R"({"prefab": "prefabs/level/mission_document.json",
+  content.roots[0] = R"({"prefab": "mission/document.json",
                          "overrides": [{"type": "DocumentPickUp", "removeOnUse": false}]})";
   LoadMission(0, content);
   Frames(1);
@@ -59,7 +59,7 @@ TEST_F(ObjectiveTest, ADocumentLeftInPlaceCanBeTakenAgain) {
 TEST_F(ObjectiveTest, BulletMarksGoBackToThePoolAndArrowsDropLooseAsPickups) {
   MissionContent content;
   content.roots[0] =
-      R"({"prefab": "prefabs/level/mission_document.json", "position": [0, 1, 3], "children": []})";
+      R"({"prefab": "mission/document.json", "position": [0, 1, 3], "children": []})";
   LoadMission(0, content, R"({"name": "Pool", "components": [{"type": "ObjectPool"}]})");
   Frames(1);
   engine::GameObject* document = At("Missions/Mission0/Document");
