@@ -7,6 +7,7 @@
 
 #include "mission/document_pick_up.h"
 #include "mission/select_path.h"
+#include "platform/kit/kit_commands.h"
 #include "platform/kit/npc_brain.h"
 #include "platform/physics/raycast_hit.h"
 #include "tests/mission/mission_fixture.h"
@@ -75,6 +76,30 @@ TEST_F(GamePlaySceneTest, ThePlayerWalksUpToASoldierOfMissionZeroAndShootsItDead
   Frames(1);
   EXPECT_EQ(Game()->enemyKilled, 1);
   EXPECT_EQ(Game()->currentReward, 100);
+}
+
+TEST_F(GamePlaySceneTest, MissionFourIsWonByWalkingIntoTheEndZoneAndPaysOnce) {
+  Open(4);
+  CloseTutorial();
+  Game()->isVideoCancel = true;
+  std::string error;
+  ASSERT_EQ(kit::KillNpcs(engine, true, error), 2) << error;
+  Frames(1);
+  ASSERT_EQ(Game()->currentReward, 200);
+  auto walk = [&](float forward, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      engine.input().InjectAxis("Vertical", forward);
+      Frames(1);
+    }
+  };
+  int frames = 0;
+  for (; frames < 60 * 10 && Save()->state.gold == 0; ++frames) walk(1, 1);
+  EXPECT_EQ(Save()->state.gold, 200) << "reached the end zone after " << frames << " frames";
+  EXPECT_FALSE(Save()->isLevelUnlocked(5));
+  EXPECT_TRUE(Game()->IsInvoking("GameWin"));
+  walk(-1, 40);
+  walk(1, 40);  // out of the zone and in again, before the freeze
+  EXPECT_EQ(Save()->state.gold, 200) << "paid once";
 }
 
 TEST_F(GamePlaySceneTest, SoldiersKillAPlayerWhoStandsStill) {

@@ -58,8 +58,7 @@ TEST_F(ObjectiveTest, ADocumentLeftInPlaceCanBeTakenAgain) {
 
 TEST_F(ObjectiveTest, BulletMarksGoBackToThePoolAndArrowsDropLooseAsPickups) {
   MissionContent content;
-  content.roots[0] =
-      R"({"prefab": "mission/document.json", "position": [0, 1, 3], "children": []})";
+  content.roots[0] = R"({"prefab": "mission/document.json", "position": [0, 1, 3], "children": []})";
   LoadMission(0, content, R"({"name": "Pool", "components": [{"type": "ObjectPool"}]})");
   Frames(1);
   engine::GameObject* document = At("Missions/Mission0/Document");
