@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 
 class CameraBillboard : public engine::Component {
@@ -12,4 +14,8 @@ class CameraBillboard : public engine::Component {
 
   void Start() override;
   void Update() override;
+
+ private:
+  engine::GameObject* MainCamera();
+  engine::Handle<engine::GameObject> camera_;  // looked up again only when it is gone or no longer the main one
 };
