@@ -17,5 +17,6 @@ class CameraBillboard : public engine::Component {
 
  private:
   engine::GameObject* MainCamera();
-  engine::Handle<engine::GameObject> camera_;  // looked up again only when it is gone or no longer the main one
+  engine::Handle<engine::GameObject>
+      camera_;  // looked up again only when it is gone or no longer the main one
 };

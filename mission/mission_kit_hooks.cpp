@@ -3,6 +3,7 @@
 #include "core/save_manager.h"
 #include "mission/game_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/kit/body_part_damage.h"
 #include "platform/kit/npc_damage.h"
 #include "platform/kit/shooter_arsenal.h"
@@ -44,6 +45,10 @@ void MissionKitHooks::OnNpcDamageUpdate(kit::NpcDamage& npc) {
 void MissionKitHooks::OnNpcDamageEnabled(kit::NpcDamage& npc) {
   npc.healthSlider = npc.gameObject().GetComponentInChildren<engine::Slider>();
 }
+
+void MissionKitHooks::OnRagdollSwitch(kit::NpcDamage& /*npc*/) { engine::Log::Error("关闭敌人掉落武器"); }
+
+void MissionKitHooks::OnLegacyAnimationDeath(kit::NpcDamage& /*npc*/) { engine::Log::Error("敌人死亡"); }
 
 void MissionKitHooks::OnNpcDeath(kit::NpcDamage& npc) {
   // Counted at the death as well as in the NPC's frame step: an NPC replaced by its dead body is gone at the

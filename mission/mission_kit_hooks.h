@@ -1,7 +1,8 @@
 // The game's side of the shooter kit: hit feedback on the HUD, one reward per NPC death, the NPCs' health
-// bars, the owned weapons granted at arsenal start, a picked-up weapon saved as owned, and the ammunition
-// label. Installed once per engine (engine.SetService<kit::KitHooks>); reaches the mission controller and the
-// save through their instances and does nothing of the game's when they are absent.
+// bars, the owned weapons granted at arsenal start, a picked-up weapon saved as owned, the ammunition label,
+// and the two debug lines of an NPC's death. Installed once per engine (engine.SetService<kit::KitHooks>);
+// reaches the mission controller and the save through their instances and does nothing of the game's when
+// they are absent.
 #pragma once
 
 #include <string>
@@ -19,6 +20,8 @@ class MissionKitHooks : public kit::KitHooks {
   void OnArsenalStart(kit::ShooterArsenal& arsenal) override;
   void OnWeaponGranted(const kit::WeaponGrant& grant) override;
   std::string AmmoLabel(const kit::AmmoNumbers& numbers) override;
+  void OnRagdollSwitch(kit::NpcDamage& npc) override;
+  void OnLegacyAnimationDeath(kit::NpcDamage& npc) override;
   void OnNpcDeath(kit::NpcDamage& npc) override;
 
   // "子弹 : 12 / 60", or "子弹 : 5" for a weapon without magazines.

@@ -108,6 +108,26 @@ TEST_F(KitHooksTest, ADeadBodyDeathAfterTheNpcsFrameStepIsCounted) {
   EXPECT_EQ(Game()->enemyKilled, 1);
 }
 
+TEST_F(KitHooksTest, ARagdollDeathWritesBothDeathLinesAndADeadBodyNone) {
+  MissionContent content;
+  content.roots[0] =
+      Soldier("Ragdoll", 0, 10) + "," + Soldier("Body", 3, 10, R"(, {"type": "NpcDamage", "deathMode": 1})");
+  LoadMission(0, content);
+  Frames(1);
+  auto errors = [] {
+    std::vector<std::string> out;
+    for (auto& line : engine::Log::Take()) {
+      if (line.level == engine::LogLevel::Error) out.push_back(line.text);
+    }
+    return out;
+  };
+  errors();
+  Hit("Missions/Mission0/Ragdoll", "Body", 1000, false);
+  EXPECT_EQ(errors(), (std::vector<std::string>{"关闭敌人掉落武器", "敌人死亡"}));
+  Hit("Missions/Mission0/Body", "Body", 1000, false);
+  EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(KitHooksTest, WithoutAControllerHitsAndKillsCallNothingOfTheGame) {
   Load(R"({"objects": [{"name": "SaveManager", "components": [{"type": "SaveManager"}]},
     {"prefab": "prefabs/fps_player.json", "overrides": [{"type": "ShooterPlayer", "readInput": false},
