@@ -38,6 +38,8 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+  // A duplicate lives on until the end of its first frame; it must not touch the mission meanwhile.
+  if (Instance.get() != this) return;
   ActivateMission();
   EnablePanel(tutorialPanel);
   isRunOneTime = true;
@@ -64,6 +66,7 @@ void GameManager::ActivateMission() {
 }
 
 void GameManager::Update() {
+  if (Instance.get() != this) return;
   if (currentLevel() == kEndZoneMission && isRunOneTime) {
     StartCoroutine(ShowHint());
     isRunOneTime = false;

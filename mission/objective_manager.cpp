@@ -11,7 +11,9 @@ constexpr int kMissionsWithObjective = 5;
 
 void ObjectiveManager::Awake() { mission::RegisterSceneInstance(Instance, *this); }
 
-void ObjectiveManager::Start() { UpdateObjectiveText(); }
+void ObjectiveManager::Start() {
+  if (Instance.get() == this) UpdateObjectiveText();
+}
 
 void ObjectiveManager::UpdateObjectiveText() {
   SaveManager* save = SaveManager::Instance.get();

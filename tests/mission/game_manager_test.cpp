@@ -111,6 +111,11 @@ TEST_F(GameManagerTest, TheOfferComesBackOverAnyPanelUntilDeclinedAndNotAfter) {
   Frames(3);
   EXPECT_FALSE(Shown("Canvas/AdDialogBox")) << "declined once, not offered again in this mission";
   EXPECT_EQ(TimeScale(), 1);
+  LoadMission();  // restarted
+  Frames(1);
+  SetHitPoints(10);
+  Frames(1);
+  EXPECT_TRUE(Shown("Canvas/AdDialogBox")) << "a restarted mission offers it again";
 }
 
 TEST_F(GameManagerTest, TheLossShowsItsPanelAfterHalfASecondAndFreezesAfterOneOnce) {
@@ -302,9 +307,11 @@ TEST_F(GameManagerTest, ASecondControllerRemovesItselfAndAReloadedSceneInstallsI
   LoadMission();
   GameManager* first = Game();
   auto& extra = engine.CreateGameObject("Another");
-  extra.AddComponent<GameManager>();
+  extra.AddComponent<GameManager>()->missions = {At("Missions/Mission3")};
   Frames(1);
   EXPECT_EQ(Game(), first);
+  EXPECT_TRUE(Shown("Missions/Mission0")) << "the duplicate changed nothing before it went";
+  EXPECT_FALSE(Shown("Missions/Mission3"));
   EXPECT_EQ(engine.Find("Another"), nullptr);
   LoadMission();
   EXPECT_NE(Game(), nullptr);
