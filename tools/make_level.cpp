@@ -340,7 +340,7 @@ void AddMarkers(const Grid& g, const std::string& rootPath, Node& root, Node& wa
   for (int r = 0; r < g.height(); ++r) {
     for (int c = 0; c < g.width(); ++c) {
       const char k = g.at(c, r);
-      if (k >= 'a' && k <= 'z') {
+      if (k >= 'a' && k <= 'z' && k != 'c') {
         points[k] = {c, r};
         waypoints.children.push_back(Marker(std::string(1, k), g, c, r));
       } else if (k == 'S') {
