@@ -1,10 +1,10 @@
 // Whole engine frames (no drawing) of the real GamePlay scene: mission 0 as shipped, and the same scene with
-// mission 0's content replaced by an arena of N soldiers (a floor, 40 walls, the document). Each runs with the
-// game's components (controller, objectives, document, level scripts, kit hooks) and without them: the same
-// scene with every mission type registered as a component that does nothing and no kit hooks, mission 0
+// mission 0's content replaced by an arena of N soldiers (a floor, 40 walls, the document). Each runs with
+// the game's components (controller, objectives, document, level scripts, kit hooks) and without them: the
+// same scene with every mission type registered as a component that does nothing and no kit hooks, mission 0
 // activated by hand. The yardstick is the plain-Bullet arena of the lead's anchor
-// (../shared/anchors/naive-bullet-arena.cpp), reproduced here so it runs in the same process on the same core.
-// Figures and the rerun command: docs/PERFORMANCE.md.
+// (../shared/anchors/naive-bullet-arena.cpp), reproduced here so it runs in the same process on the same
+// core. Figures and the rerun command: docs/PERFORMANCE.md.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -42,15 +42,20 @@ std::string ReadScene() {
 }
 
 nlohmann::json Box(const std::string& name, float x, float y, float z, float sx, float sy, float sz) {
-  return {{"prefab", "prefabs/level/wall.json"}, {"name", name}, {"position", {x, y, z}}, {"scale", {sx, sy, sz}}};
+  return {{"prefab", "prefabs/level/wall.json"},
+          {"name", name},
+          {"position", {x, y, z}},
+          {"scale", {sx, sy, sz}}};
 }
 
 // GamePlay with mission 0's content replaced by the arena.
 std::string ArenaScene(int npcs) {
   auto scene = nlohmann::json::parse(ReadScene());
   nlohmann::json content = nlohmann::json::array();
-  content.push_back(
-      {{"prefab", "prefabs/level/floor.json"}, {"name", "Floor"}, {"position", {0, -0.5, 0}}, {"scale", {80, 1, 80}}});
+  content.push_back({{"prefab", "prefabs/level/floor.json"},
+                     {"name", "Floor"},
+                     {"position", {0, -0.5, 0}},
+                     {"scale", {80, 1, 80}}});
   for (int side = 0; side < 4; ++side) {
     const float s = side < 2 ? -40.0f : 40.0f;
     content.push_back(side % 2 ? Box("Side" + std::to_string(side), s, 1.5f, 0, 0.4f, 3, 80)
@@ -73,13 +78,14 @@ std::string ArenaScene(int npcs) {
     const std::string a = "a" + std::to_string(n), b = "b" + std::to_string(n);
     waypoints["children"].push_back({{"name", a}, {"position", {x, 0, z}}});
     waypoints["children"].push_back({{"name", b}, {"position", {x + 5, 0, z + 3}}});
-    content.push_back({{"prefab", "prefabs/npc_soldier.json"},
-                       {"name", "Soldier" + std::to_string(n)},
-                       {"position", {x, 0, z}},
-                       {"rotation", {0, 37.0f * n, 0}},
-                       {"overrides",
-                        {{{"type", "NpcBrain"},
-                          {"waypoints", {"Missions/Mission0/Waypoints/" + a, "Missions/Mission0/Waypoints/" + b}}}}}});
+    content.push_back(
+        {{"prefab", "prefabs/npc_soldier.json"},
+         {"name", "Soldier" + std::to_string(n)},
+         {"position", {x, 0, z}},
+         {"rotation", {0, 37.0f * n, 0}},
+         {"overrides",
+          {{{"type", "NpcBrain"},
+            {"waypoints", {"Missions/Mission0/Waypoints/" + a, "Missions/Mission0/Waypoints/" + b}}}}}});
   }
   content.push_back(waypoints);
   for (auto& root : scene["objects"]) {
@@ -127,7 +133,8 @@ class GamePlayRun {
 
   int Chasing() const {
     int busy = 0;
-    for (auto* brain : engine_.FindObjectsOfType<kit::NpcBrain>()) busy += brain->state() != kit::NpcState::Patrol;
+    for (auto* brain : engine_.FindObjectsOfType<kit::NpcBrain>())
+      busy += brain->state() != kit::NpcState::Patrol;
     return busy;
   }
 
