@@ -1,6 +1,7 @@
-// The real GamePlay scene: every mission's content as the layout promises, and play without commands: the
-// player walks up to a soldier of mission 0 and shoots it dead through the engine's input, and soldiers kill
-// a player who stands still.
+// The real GamePlay scene: every mission's content as the layout promises, and play through the engine's
+// input alone: the player walks up to a soldier of mission 0 and shoots it dead; missions 0 to 3 are fought,
+// walked and won by taking the document with the use key; mission 4 is won by walking into its end zone; and
+// soldiers kill a player who stands still.
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -10,6 +11,7 @@
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/npc_brain.h"
 #include "platform/physics/raycast_hit.h"
+#include "tests/mission/layout_grid.h"
 #include "tests/mission/mission_fixture.h"
 
 namespace missiontest {
@@ -34,24 +36,47 @@ class GamePlaySceneTest : public MissionTest {
     for (size_t i = 0; i <= Game()->tutorialImages.size(); ++i) Game()->NextTutorial();
     ASSERT_EQ(TimeScale(), 1);
   }
+  // Fights every soldier of the mission with the pistol, walks to the document and takes it.
+  void PlayToWin(int level);
   std::vector<kit::NpcDamage*> Soldiers() const { return engine.FindObjectsOfType<kit::NpcDamage>(); }
 
-  // One frame of the player's input: turn toward `target` with the mouse, walk forward while farther than
-  // `keep`, and pull the trigger when `fire` (a fresh press every other frame).
-  void Steer(engine::Vec3 target, float keep, bool fire) {
+  engine::Vec3 Eye() const { return Player()->transform().position() + engine::Vec3(0, 1.6f, 0); }
+
+  // One frame of the player's input: turn (and tilt) toward `target` with the mouse, walk forward while
+  // farther than `keep` on the ground, and pull the trigger when `fire` (a fresh press every other frame).
+  void Steer(engine::Vec3 target, float keep, bool fire, bool use = false) {
     auto& input = engine.input();
-    const engine::Vec3 from = Player()->transform().position();
-    const engine::Vec3 to = target - from;
-    const float wanted = glm::degrees(std::atan2(to.x, to.z));
-    float turn = std::remainder(wanted - Player()->yaw(), 360.0f);
-    input.InjectAxis("Mouse X", turn / Player()->sensitivity);
-    input.InjectAxis("Vertical", glm::length(glm::vec2(to.x, to.z)) > keep ? 1.0f : 0.0f);
+    const engine::Vec3 to = target - Eye();
+    const float ground = glm::length(glm::vec2(to.x, to.z));
+    const float wantedYaw = glm::degrees(std::atan2(to.x, to.z));
+    const float wantedPitch = glm::degrees(std::atan2(-to.y, ground));
+    input.InjectAxis("Mouse X", std::remainder(wantedYaw - Player()->yaw(), 360.0f) / Player()->sensitivity);
+    input.InjectAxis("Mouse Y", -(wantedPitch - Player()->pitch()) / Player()->sensitivity);
+    input.InjectAxis("Vertical", ground > keep ? 1.0f : 0.0f);
     if (fire && engine.time().frameCount() % 2 == 0) {
       input.InjectKeyDown(engine::KeyCode::Mouse0);
     } else {
       input.InjectKeyUp(engine::KeyCode::Mouse0);
     }
+    if (use) input.InjectKeyDown(engine::KeyCode::E);
     Frames(1);
+  }
+
+  // Whether the player's eye sees the soldier's head.
+  bool Sees(kit::NpcDamage& npc, engine::Vec3 head) const {
+    const engine::Vec3 to = head - Eye();
+    auto hit = physics->Raycast(Eye(), glm::normalize(to), glm::length(to) + 0.5f,
+                                {.ignoreRoot = &Player()->gameObject()});
+    return hit && hit->gameObject->GetComponentInParent<kit::NpcDamage>() == &npc;
+  }
+
+  // Cell centres on foot from the player's cell to the one holding `goal`, by the mission's layout grid.
+  std::vector<engine::Vec3> PathTo(int level, engine::Vec3 goal) const {
+    const LayoutGrid grid = LayoutGrid::Of(ReadLayout(), static_cast<size_t>(level));
+    std::vector<engine::Vec3> path;
+    for (Cell c : grid.Path(grid.CellOf(Player()->transform().position()), grid.CellOf(goal)))
+      path.push_back(grid.Centre(c));
+    return path;
   }
 };
 
@@ -100,6 +125,71 @@ TEST_F(GamePlaySceneTest, MissionFourIsWonByWalkingIntoTheEndZoneAndPaysOnce) {
   walk(-1, 40);
   walk(1, 40);  // out of the zone and in again, before the freeze
   EXPECT_EQ(Save()->state.gold, 200) << "paid once";
+}
+
+TEST_F(GamePlaySceneTest, EveryDocumentMissionIsWonByPlaying) {
+  for (int level = 0; level < 4; ++level) {
+    SCOPED_TRACE("mission " + std::to_string(level));
+    PlayToWin(level);
+  }
+}
+
+void GamePlaySceneTest::PlayToWin(int level) {
+  Open(level, 1);  // the pistol owned
+  CloseTutorial();
+  const int goldBefore = Save()->state.gold;
+  Game()->isVideoCancel = true;
+  // The fight: the nearest soldier in sight is shot at; with none in sight the player walks toward the
+  // nearest.
+  int frames = 0;
+  for (; frames < 60 * 120 && !Player()->isDead(); ++frames) {
+    kit::NpcDamage* target = nullptr;
+    bool seen = false;
+    float best = 1e9f;
+    for (kit::NpcDamage* npc : Soldiers()) {
+      if (npc->isDead()) continue;
+      const engine::Vec3 head = npc->transform().position() + engine::Vec3(0, 1.62f, 0);
+      const bool visible = Sees(*npc, head);
+      const float distance = glm::distance(head, Eye());
+      if ((visible && !seen) || (visible == seen && distance < best)) {
+        target = npc;
+        seen = visible;
+        best = distance;
+      }
+    }
+    if (target == nullptr) break;
+    const engine::Vec3 head = target->transform().position() + engine::Vec3(0, 1.62f, 0);
+    if (seen) {
+      Steer(head, 1e9f, best < 25);
+    } else {
+      const auto path = PathTo(level, target->transform().position());
+      Steer(path.empty() ? head : path.front() + engine::Vec3(0, 1.6f, 0), 0.3f, false);
+    }
+  }
+  ASSERT_FALSE(Player()->isDead()) << "the soldiers won after " << frames << " frames";
+  for (kit::NpcDamage* npc : Soldiers()) ASSERT_TRUE(npc->isDead()) << npc->gameObject().name();
+  EXPECT_EQ(Game()->enemyKilled, static_cast<int>(Soldiers().size()));
+  EXPECT_FALSE(Game()->isGameWin) << "the document is still there";
+
+  // To the document on foot, then the use key looking at it.
+  const engine::Vec3 document =
+      At("Missions/Mission" + std::to_string(level) + "/Document")->transform().position();
+  for (int steps = 0; steps < 60 * 60 && glm::distance(Player()->transform().position(), document) > 1.8f;
+       ++steps) {
+    const auto path = PathTo(level, document);
+    Steer((path.size() > 1 ? path.front() : document) + engine::Vec3(0, 1.6f, 0), 0.3f, false);
+  }
+  ASSERT_LT(glm::distance(Player()->transform().position(), document), 1.8f) << "walked to the document";
+  for (int look = 0; look < 30 && !Objectives()->isPickedUp; ++look)
+    Steer(document + engine::Vec3(0, 0.05f, 0), 0, false, look > 10);
+  ASSERT_TRUE(Objectives()->isPickedUp) << "the use key took the document";
+  Frames(1);
+  EXPECT_TRUE(Game()->isGameWin);
+  EXPECT_EQ(Save()->state.gold - goldBefore, 100 * static_cast<int>(Soldiers().size()));
+  EXPECT_TRUE(Save()->isLevelUnlocked(level + 1));
+  Seconds(1.1);
+  EXPECT_TRUE(Shown("Canvas/GameWinPanel"));
+  EXPECT_EQ(TimeScale(), 0);
 }
 
 TEST_F(GamePlaySceneTest, SoldiersKillAPlayerWhoStandsStill) {
