@@ -41,6 +41,7 @@ TEST_F(KitHooksTest, OwnedWeaponsFiveGrantSlotsTwoAndFourWithFullAmmunition) {
   EXPECT_TRUE(Slot(4)->haveWeapon);
   EXPECT_EQ(Slot(4)->ammo, Slot(4)->reloadByMagazine ? Slot(4)->magazineSize : Slot(4)->maxAmmo);
   EXPECT_EQ(Arsenal()->currentWeapon, 2) << "the configured first weapon, owned";
+  EXPECT_EQ(Arsenal()->GetGrenadeAmount(), 5) << "two configured grenades and three more at start";
   EXPECT_EQ(Save()->state.weaponOwned, 5) << "the arsenal's start never writes the save";
 }
 
