@@ -4,6 +4,7 @@
 #include "app/game_types.h"
 #include "app/host_route.h"
 #include "app/jvm_host.h"
+#include "mission/mission_kit_hooks.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/physics_system.h"
@@ -23,6 +24,8 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   engineOptions.editor = options.editor;
   game->engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
   RegisterGameTypes(game->engine_->registry());
+  game->kitHooks_ = std::make_unique<MissionKitHooks>();
+  game->engine_->SetService<kit::KitHooks>(game->kitHooks_.get());
   game->physics_ = std::make_unique<physics::PhysicsSystem>(*game->engine_);
   auto& scenes = game->engine_->scenes();
   if (!scenes.ReadBuildList()) {

@@ -14,6 +14,9 @@ class Engine;
 namespace physics {
 class PhysicsSystem;
 }
+namespace kit {
+class KitHooks;
+}
 
 namespace app {
 
@@ -34,6 +37,7 @@ class Game {
  private:
   Game() = default;
   Options options_;
+  std::unique_ptr<kit::KitHooks> kitHooks_;  // the game's side of the kit; outlives the engine's components
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<physics::PhysicsSystem> physics_;  // the engine's fixed-step system; destroyed before it
   std::unique_ptr<JvmHost> host_;  // --host jvm; destroyed before the engine it forwards messages to

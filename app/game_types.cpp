@@ -6,6 +6,7 @@
 #include "app/scenario.h"
 #include "core/core_types.h"
 #include "menus/menu_types.h"
+#include "mission/mission_types.h"
 #include "platform/engine/type_registry.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/kit_types.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterMenuTypes(registry);
   kit::RegisterKitTypes(registry);
   minimap::RegisterMinimapTypes(registry);
+  RegisterMissionTypes(registry);
 }
 
 void AddGameHooks(ScenarioHooks& hooks) {

@@ -64,6 +64,8 @@ class KitHooks {
   virtual std::string AmmoLabel(const AmmoNumbers& numbers) { return DefaultAmmoLabel(numbers); }
   // The kit switched a dying NPC over to its ragdoll (hit zones and held weapon model already off).
   virtual void OnRagdollSwitch(NpcDamage& /*npc*/) {}
+  // A legacy-animated NPC died into its ragdoll; its animation is already disabled.
+  virtual void OnLegacyAnimationDeath(NpcDamage& /*npc*/) {}
   // An NPC died (ragdoll or dead body); a dead-body NPC is destroyed at the end of this frame.
   virtual void OnNpcDeath(NpcDamage& /*npc*/) {}
 

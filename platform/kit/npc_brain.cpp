@@ -5,10 +5,10 @@
 
 #include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/kit/animation.h"
 #include "platform/kit/animator.h"
 #include "platform/kit/damage_info.h"
+#include "platform/kit/kit_hooks.h"
 #include "platform/kit/kit_layers.h"
 #include "platform/kit/npc_damage.h"
 #include "platform/kit/shooter_player.h"
@@ -253,7 +253,7 @@ void NpcBrain::PlayDeath(NpcDamage& npc) {
   auto* legacy = model->GetComponent<Animation>();
   if (legacy == nullptr) return;
   legacy->set_enabled(false);
-  engine::Log::Error("敌人死亡");
+  if (KitHooks* hooks = HooksOf(engine())) hooks->OnLegacyAnimationDeath(npc);
   if (Animation* secondary = SecondaryAnimation()) {
     secondary->Play("die");
     npc.Invoke("OnMonsterDie", 2.0f);

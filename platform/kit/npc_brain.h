@@ -4,7 +4,7 @@
 // a legacy Animation ("idle", "walk", "run", "shoot", "die") or, when its model has one, an Animator
 // ("Speed", "Shoot", "Dead").
 //
-// A legacy-animated NPC dying into its ragdoll disables its animation and logs "敌人死亡" at error level;
+// A legacy-animated NPC dying into its ragdoll disables its animation (KitHooks::OnLegacyAnimationDeath);
 // its secondary synchronised animation (the legacy Animation of the last child of the animated model's
 // parent, else of the NPC's own last child; looked up once) plays "die", and "OnMonsterDie" is invoked on the
 // NpcDamage 2 s later.

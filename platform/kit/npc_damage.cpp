@@ -1,7 +1,6 @@
 #include "platform/kit/npc_damage.h"
 
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/kit/body_part_damage.h"
 #include "platform/kit/kit_hooks.h"
 #include "platform/kit/npc_brain.h"
@@ -56,7 +55,6 @@ void NpcDamage::SwitchHitZones(bool on) {
 
 void NpcDamage::SwitchToRagdoll() {
   if (engine::GameObject* weapon = heldWeapon.get()) weapon->SetActive(false);
-  engine::Log::Error("关闭敌人掉落武器");
   if (engine::GameObject* body = ragdoll.get()) {
     body->SetActive(true);
     if (auto* rigidbody = body->GetComponent<physics::Rigidbody>())

@@ -1,7 +1,7 @@
 // An NPC's health and death. Below 1 hit point it dies: its hit zones are switched off at once (a dead NPC
 // leaves no active object tagged "Flesh"), its brain stops, and it either switches to its ragdoll (held
-// weapon model off, "关闭敌人掉落武器" logged at error level) or is replaced by `deadBodyPrefab` and
-// destroyed at the end of the frame. `isGameWin` and `healthSlider` belong to the game's hooks; the kit never
+// weapon model off, KitHooks::OnRagdollSwitch) or is replaced by `deadBodyPrefab` and destroyed at the end
+// of the frame. `isGameWin` and `healthSlider` belong to the game's hooks; the kit never
 // reads them.
 #pragma once
 

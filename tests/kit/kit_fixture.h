@@ -65,6 +65,9 @@ class RecordingHooks : public kit::KitHooks {
   void OnRagdollSwitch(kit::NpcDamage& npc) override {
     calls.push_back("ragdoll " + npc.gameObject().name());
   }
+  void OnLegacyAnimationDeath(kit::NpcDamage& npc) override {
+    calls.push_back("legacy death " + npc.gameObject().name());
+  }
   void OnNpcDeath(kit::NpcDamage& npc) override { calls.push_back("death " + npc.gameObject().name()); }
 
   // Calls starting with `prefix`.

@@ -1,5 +1,5 @@
-// NPC health and death: hit zones off at once, held weapon off and the ragdoll on, the two death lines at
-// error level, the secondary animation's "die" and the "OnMonsterDie" 2 s later; the dead-body death; the
+// NPC health and death: hit zones off at once, held weapon off and the ragdoll on, the ragdoll and legacy
+// death hooks, the secondary animation's "die" and the "OnMonsterDie" 2 s later; the dead-body death; the
 // per-frame and enabled hooks.
 #include "platform/kit/npc_damage.h"
 
@@ -41,8 +41,8 @@ TEST_F(NpcDamageTest, RagdollDeathSwitchesZonesAndWeaponOffAndLogsBothLines) {
   EXPECT_EQ(ActiveFlesh(), 0) << "a dead NPC leaves no active object tagged Flesh";
   EXPECT_FALSE(At("Soldier/Model/Rifle")->activeSelf()) << "the held weapon model is switched off";
   EXPECT_TRUE(At("Soldier/Ragdoll")->activeSelf()) << "the ragdoll takes over";
-  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"关闭敌人掉落武器", "敌人死亡"}));
   EXPECT_EQ(hooks.Calls("ragdoll"), (std::vector<std::string>{"ragdoll Soldier"}));
+  EXPECT_EQ(hooks.Calls("legacy death"), (std::vector<std::string>{"legacy death Soldier"}));
   EXPECT_EQ(hooks.Calls("death"), (std::vector<std::string>{"death Soldier"}));
   EXPECT_FALSE(ComponentAt<kit::Animation>("Soldier/Model")->enabled()) << "the legacy animation is disabled";
   auto* secondary = ComponentAt<kit::Animation>("Soldier/Secondary");
@@ -60,14 +60,14 @@ TEST_F(NpcDamageTest, RagdollDeathSwitchesZonesAndWeaponOffAndLogsBothLines) {
   EXPECT_EQ(hooks.Calls("death").size(), 1u) << "a dead NPC does not die again";
 }
 
-TEST_F(NpcDamageTest, AnimatorDrivenDeathWritesNoLegacyLine) {
+TEST_F(NpcDamageTest, AnimatorDrivenDeathReportsNoLegacyDeath) {
   std::string scene = Arena(Soldier());
   Load(scene);
   // The same soldier with an Animator on its model: the animator drives it.
   At("Soldier/Model")->AddComponent<kit::Animator>();
-  TakeErrors();
   Kill();
-  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"关闭敌人掉落武器"}));
+  EXPECT_EQ(hooks.Calls("ragdoll"), (std::vector<std::string>{"ragdoll Soldier"}));
+  EXPECT_TRUE(hooks.Calls("legacy death").empty());
   EXPECT_TRUE(ComponentAt<kit::Animator>("Soldier/Model")->GetBool("Dead"));
   EXPECT_FALSE(ComponentAt<kit::Animation>("Soldier/Secondary")->IsPlaying("die"));
 }
