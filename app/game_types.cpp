@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "ads/ad_module_manager.h"
 #include "ads/ad_network_types.h"
 #include "ads/facade_types.h"
 #include "app/scenario.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   RegisterAdNetworkTypes(registry);
   RegisterFacadeTypes(registry);
+  RegisterAdModuleTypes(registry);
   kit::RegisterKitTypes(registry);
   minimap::RegisterMinimapTypes(registry);
 }
