@@ -3,16 +3,14 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "ads/ad_module_manager.h"
 #include "ads/chest_panel.h"
 #include "ads/facade_types.h"
 #include "platform/android/desktop_host.h"
-#include "platform/android/message_entry.h"
 #include "platform/engine/image.h"
-#include "tests/ads/facade_fixture.h"
+#include "tests/ads/facade_host_fixture.h"
 
 namespace adstest {
 
@@ -38,26 +36,10 @@ struct ChestWorld {
   std::string managerFields{};  // e.g. "\"debugAdTag\": true"
 };
 
-class ChestTest : public FacadeTest {
+class ChestTest : public FacadeHostTest {
  protected:
-  void SetUp() override {
-    android::SetMessageSink([target = target_](std::string object, std::string method, std::string text) {
-      std::lock_guard lock(target->mutex);
-      if (target->engine != nullptr) target->engine->SendMessage(object, method, text);
-    });
-    UseHost({});
-    FacadeTest::SetUp();
-  }
-  void TearDown() override {
-    UseHost({});
-    android::SetMessageSink({});
-    std::lock_guard lock(target_->mutex);
-    FacadeTest::TearDown();
-    target_->engine = nullptr;
-  }
   // The engine as the world of the test says (editor, Android), with the chest module's types.
-  void StartEngine(bool editor = false) override {
-    std::lock_guard lock(target_->mutex);
+  void MakeEngine(bool editor) override {
     engine_.reset();
     engine::EngineOptions options;
     options.editor = editor || world_.editor;
@@ -65,14 +47,7 @@ class ChestTest : public FacadeTest {
     engine_ = std::make_unique<engine::Engine>(std::move(options));
     RegisterFacadeTypes(engine_->registry());
     RegisterAdModuleTypes(engine_->registry());
-    target_->engine = engine_.get();
   }
-  // A host that records every call and never answers a reward video by itself.
-  static void UseHost(android::DesktopHostConfig config) {
-    config.rewardAnswer = std::nullopt;
-    android::ConfigureDesktopHost(config);
-  }
-
   // A fresh engine as `world` says: the facade's scene, then the menu with the chest module, one frame on.
   AdModuleManager& Open(ChestWorld world) {
     world_ = world;
@@ -105,13 +80,6 @@ class ChestTest : public FacadeTest {
   }
 
   ChestWorld world_;
-
- private:
-  struct SinkTarget {
-    std::mutex mutex;
-    engine::Engine* engine = nullptr;
-  };
-  std::shared_ptr<SinkTarget> target_ = std::make_shared<SinkTarget>();
 };
 
 }  // namespace adstest
