@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "ads/ad_extra_types.h"
 #include "ads/ad_module_manager.h"
 #include "ads/ad_network_types.h"
 #include "ads/facade_types.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterAdNetworkTypes(registry);
   RegisterFacadeTypes(registry);
   RegisterAdModuleTypes(registry);
+  RegisterAdExtraTypes(registry);
   kit::RegisterKitTypes(registry);
   minimap::RegisterMinimapTypes(registry);
 }

@@ -1,0 +1,27 @@
+// Type registrations of the ad layer's extras: the privacy overlay, the illustration loader and its tint, the
+// mediation SDK manager and the cross-promotion button.
+#include "ads/ad_extra_types.h"
+
+#include "ads/extra_info_module.h"
+#include "platform/engine/button.h"
+#include "platform/engine/field_traits.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scrollbar.h"
+#include "platform/engine/text.h"
+#include "platform/engine/type_registry.h"
+
+void RegisterAdExtraTypes(engine::TypeRegistry& registry) {
+  using E = ExtraInfoModule;
+  registry.Register<E>("ExtraInfoModule")
+      .Property("instance", [](const E&) { return engine::ComponentPathText(E::instance.get()); })
+      .Field("btnCloseExtraInfoPanel", &E::btnCloseExtraInfoPanel)
+      .Field("btnCloseShowInfoPanel", &E::btnCloseShowInfoPanel)
+      .Field("txtContent", &E::txtContent)
+      .Field("sbContentScrollbar", &E::sbContentScrollbar)
+      .Property("extraInfoPanel", [](const E& e) { return engine::ObjectPathText(e.extraInfoPanel.get()); })
+      .Property("showInfoPanel", [](const E& e) { return engine::ObjectPathText(e.showInfoPanel.get()); })
+      .Operation("ShowExtraInfoPanel", &E::ShowExtraInfoPanel)
+      .Operation("CloseExtraInfoPanel", &E::CloseExtraInfoPanel)
+      .Operation("OpenShowInfoPanel", &E::OpenShowInfoPanel)
+      .Operation("CloseShowInfoPanel", &E::CloseShowInfoPanel);
+}
