@@ -3,6 +3,8 @@
 #include "ads/ad_extra_types.h"
 
 #include "ads/extra_info_module.h"
+#include "ads/hide_loading_image.h"
+#include "ads/load_image.h"
 #include "platform/engine/button.h"
 #include "platform/engine/field_traits.h"
 #include "platform/engine/game_object.h"
@@ -24,4 +26,11 @@ void RegisterAdExtraTypes(engine::TypeRegistry& registry) {
       .Operation("CloseExtraInfoPanel", &E::CloseExtraInfoPanel)
       .Operation("OpenShowInfoPanel", &E::OpenShowInfoPanel)
       .Operation("CloseShowInfoPanel", &E::CloseShowInfoPanel);
+
+  registry.Register<LoadImage>("LoadImage")
+      .Field("imageType", &LoadImage::imageType)
+      .Property("textureCache", [](const LoadImage&) { return LoadImage::CachedNames(); });
+  registry.Register<HideLoadingImage>("HideLoadingImage")
+      .Field("hideColor", &HideLoadingImage::hideColor)
+      .Field("showColor", &HideLoadingImage::showColor);
 }
