@@ -3,12 +3,15 @@
 #include "ads/ad_extra_types.h"
 
 #include "ads/extra_info_module.h"
+#include "ads/heyzap_ads_manager.h"
 #include "ads/hide_loading_image.h"
+#include "ads/iacp.h"
 #include "ads/load_image.h"
 #include "platform/engine/button.h"
 #include "platform/engine/field_traits.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scrollbar.h"
+#include "platform/engine/sprite.h"
 #include "platform/engine/text.h"
 #include "platform/engine/type_registry.h"
 
@@ -33,4 +36,26 @@ void RegisterAdExtraTypes(engine::TypeRegistry& registry) {
   registry.Register<HideLoadingImage>("HideLoadingImage")
       .Field("hideColor", &HideLoadingImage::hideColor)
       .Field("showColor", &HideLoadingImage::showColor);
+  using H = HeyzapAdsManager;
+  registry.Register<H>("HeyzapAdsManager")
+      .Field("publisherId", &H::publisherId)
+      .Property("Instance", [](const H&) { return engine::ComponentPathText(H::Instance.get()); })
+      .Operation("RequestInterstitial", &H::RequestInterstitial)
+      .Operation("RequestBanner", &H::RequestBanner)
+      .Operation("ShowBanner", &H::ShowBanner)
+      .Operation("HideBanner", &H::HideBanner)
+      .Operation("DestroyBanner", &H::DestroyBanner)
+      .Operation("ShowInterstitial", &H::ShowInterstitial)
+      .Operation("RequestIncentivizedVideo", &H::RequestIncentivizedVideo)
+      .Operation("ShowRewardBasedVideo", &H::ShowRewardBasedVideo)
+      .Operation("RequestVideo", &H::RequestVideo)
+      .Operation("ShowVideo", &H::ShowVideo);
+  registry.Register<IACP>("IACP")
+      .Field("iAPButton", &IACP::iAPButton)
+      .Field("gameIcons", &IACP::gameIcons)
+      .Field("gameLinks", &IACP::gameLinks)
+      .Field("gameIndex", &IACP::gameIndex)
+      .Field("tempIndex", &IACP::tempIndex)
+      .Operation("InAppPromotion", &IACP::InAppPromotion)
+      .Operation("UpdateInAppPromtion", &IACP::UpdateInAppPromtion);
 }

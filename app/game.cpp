@@ -2,6 +2,7 @@
 
 #include "app/game_types.h"
 #include "app/jvm_host.h"
+#include "platform/adsdk/desktop_sdk.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/physics_system.h"
@@ -18,6 +19,8 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   engineOptions.editor = options.editor;
   game->engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
   RegisterGameTypes(game->engine_->registry());
+  game->adSdk_ = std::make_unique<adsdk::DesktopSdk>();
+  game->engine_->SetService<adsdk::MediationSdk>(game->adSdk_.get());
   game->physics_ = std::make_unique<physics::PhysicsSystem>(*game->engine_);
   auto& scenes = game->engine_->scenes();
   if (!scenes.ReadBuildList()) {

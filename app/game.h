@@ -14,6 +14,9 @@ class Engine;
 namespace physics {
 class PhysicsSystem;
 }
+namespace adsdk {
+class DesktopSdk;
+}
 
 namespace app {
 
@@ -33,6 +36,7 @@ class Game {
  private:
   Game() = default;
   Options options_;
+  std::unique_ptr<adsdk::DesktopSdk> adSdk_;  // the engine's mediation SDK service; outlives the engine
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<physics::PhysicsSystem> physics_;  // the engine's fixed-step system; destroyed before it
   std::unique_ptr<JvmHost> host_;  // --host jvm; destroyed before the engine it forwards messages to
