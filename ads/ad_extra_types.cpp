@@ -15,6 +15,12 @@
 #include "platform/engine/text.h"
 #include "platform/engine/type_registry.h"
 
+namespace {
+
+std::string ListenerText(const adsdk::DisplayListener& listener) { return listener ? "set" : "none"; }
+
+}  // namespace
+
 void RegisterAdExtraTypes(engine::TypeRegistry& registry) {
   using E = ExtraInfoModule;
   registry.Register<E>("ExtraInfoModule")
@@ -40,6 +46,10 @@ void RegisterAdExtraTypes(engine::TypeRegistry& registry) {
   registry.Register<H>("HeyzapAdsManager")
       .Field("publisherId", &H::publisherId)
       .Property("Instance", [](const H&) { return engine::ComponentPathText(H::Instance.get()); })
+      .Property("bannerListener", [](const H&) { return ListenerText(H::bannerListener); })
+      .Property("interstitialListener", [](const H&) { return ListenerText(H::interstitialListener); })
+      .Property("incentivizedListener", [](const H&) { return ListenerText(H::incentivizedListener); })
+      .Property("videoListener", [](const H&) { return ListenerText(H::videoListener); })
       .Operation("RequestInterstitial", &H::RequestInterstitial)
       .Operation("RequestBanner", &H::RequestBanner)
       .Operation("ShowBanner", &H::ShowBanner)

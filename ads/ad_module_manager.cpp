@@ -30,7 +30,8 @@ float SecondsIn(const std::string& text) {
   const char* end = text.data() + last;
   if (begin != end && *begin == '+') ++begin;
   auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (first == last || ec != std::errc() || ptr != end) {
+  // "nan" and "inf" would leave the panel waiting for ever.
+  if (first == last || ec != std::errc() || ptr != end || !std::isfinite(value)) {
     throw std::invalid_argument("HideChestPanel: \"" + text + "\" is not a number");
   }
   return value;

@@ -161,14 +161,16 @@ TEST_F(AdModuleManagerTest, HideChestPanelWaitsItsSecondsOrHidesAtOnceForANonNum
   Seconds(0.2f);
   EXPECT_FALSE(Active(kLandscape));
 
-  manager.ShowChestPanel();
-  Log::Clear();
-  manager.HideChestPanel("soon");
-  EXPECT_FALSE(Active(kLandscape)) << "hidden at once";
-  const auto lines = Log::Take();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].level, engine::LogLevel::Exception);
-  EXPECT_NE(lines[0].text.find("soon"), std::string::npos) << lines[0].text;
+  for (const char* text : {"soon", "", "0.5s", "1,5", "nan", "inf"}) {
+    manager.ShowChestPanel();
+    Log::Clear();
+    manager.HideChestPanel(text);
+    EXPECT_FALSE(Active(kLandscape)) << "hidden at once: \"" << text << "\"";
+    const auto lines = Log::Take();
+    ASSERT_EQ(lines.size(), 1u) << text;
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Exception) << text;
+    EXPECT_NE(lines[0].text.find(std::string("\"") + text + "\""), std::string::npos) << lines[0].text;
+  }
 }
 
 TEST_F(AdModuleManagerTest, TheManagerOfTheGameStartShowsThreeSecondsAfterStart) {
