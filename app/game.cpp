@@ -5,6 +5,7 @@
 #include "app/host_route.h"
 #include "app/jvm_host.h"
 #include "mission/mission_kit_hooks.h"
+#include "platform/adsdk/desktop_sdk.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/physics_system.h"
@@ -26,6 +27,8 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   RegisterGameTypes(game->engine_->registry());
   game->kitHooks_ = std::make_unique<MissionKitHooks>();
   game->engine_->SetService<kit::KitHooks>(game->kitHooks_.get());
+  game->adSdk_ = std::make_unique<adsdk::DesktopSdk>();
+  game->engine_->SetService<adsdk::MediationSdk>(game->adSdk_.get());
   game->physics_ = std::make_unique<physics::PhysicsSystem>(*game->engine_);
   auto& scenes = game->engine_->scenes();
   if (!scenes.ReadBuildList()) {

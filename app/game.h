@@ -17,6 +17,9 @@ class PhysicsSystem;
 namespace kit {
 class KitHooks;
 }
+namespace adsdk {
+class DesktopSdk;
+}
 
 namespace app {
 
@@ -38,6 +41,7 @@ class Game {
   Game() = default;
   Options options_;
   std::unique_ptr<kit::KitHooks> kitHooks_;  // the game's side of the kit; outlives the engine's components
+  std::unique_ptr<adsdk::DesktopSdk> adSdk_;  // the engine's mediation SDK service; outlives the engine
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<physics::PhysicsSystem> physics_;  // the engine's fixed-step system; destroyed before it
   std::unique_ptr<JvmHost> host_;  // --host jvm; destroyed before the engine it forwards messages to

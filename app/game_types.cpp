@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "ads/ad_extra_types.h"
 #include "ads/ad_module_manager.h"
 #include "ads/ad_network_types.h"
 #include "ads/facade_types.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterFacadeTypes(registry);
   RegisterAdModuleTypes(registry);
   RegisterMenuTypes(registry);
+  RegisterAdExtraTypes(registry);
   kit::RegisterKitTypes(registry);
   minimap::RegisterMinimapTypes(registry);
   RegisterMissionTypes(registry);

@@ -6,6 +6,8 @@
 #include "core/save_manager.h"
 #include "menus/menu_services.h"
 
+using Lumo::AdModule::AdModuleManager;
+
 namespace {
 
 void SetPicture(const engine::Handle<engine::Image>& image, const std::shared_ptr<engine::Sprite>& picture) {

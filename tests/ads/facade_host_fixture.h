@@ -32,9 +32,11 @@ class FacadeHostTest : public FacadeTest {
   }
   void StartEngine(bool editor = false) override {
     std::lock_guard lock(target_->mutex);
-    FacadeTest::StartEngine(editor);
+    MakeEngine(editor);
     target_->engine = engine_.get();
   }
+  // How a fixture that needs more of the engine (another platform, more types) makes it.
+  virtual void MakeEngine(bool editor) { FacadeTest::StartEngine(editor); }
 
   // A fresh host activity; answers reward requests only when the config says so. Forgets recorded calls.
   static void UseHost(android::DesktopHostConfig config, bool answers = false) {

@@ -18,6 +18,8 @@ TEST_F(KitPrefabsTest, EveryPrefabBuildsCleanly) {
   int built = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".json") continue;
+    // The ad layer's prefabs need the game's types and objects; tests/ads builds them.
+    if (entry.path().parent_path() == root / "ads") continue;
     const std::string prefab = std::filesystem::relative(entry.path(), root.parent_path()).string();
     engine::GameObject* object = engine.Instantiate(prefab);
     ASSERT_NE(object, nullptr) << prefab;

@@ -1,6 +1,6 @@
 // The selection tabs on a small panel: tab switching with pictures and native ads, the chest reward handed
-// to the chest module each time the panel shows (its guard refusing for now), the reward-video bonus paid
-// through the facade, and Back.
+// to the chest module each time the panel shows and paid when the chest is tapped open, the reward-video bonus
+// paid through the facade, and Back.
 #include "menus/selection_panel_manager.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,14 @@
 #include <string>
 
 #include "ads/ad_module_manager.h"
+#include "ads/chest_panel.h"
 #include "platform/engine/image.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {
 
+using Lumo::AdModule::AdModuleManager;
+using Lumo::AdModule::ChestPanel;
 using menustest::SceneOf;
 
 constexpr char kPanel[] = "Selection";
@@ -31,7 +34,7 @@ std::string TabsScene(bool withChestModule = true) {
       {"name": "InventoryTab", "components": [{"type": "Image", "sprite": "@inventory off"}]},
       {"name": "MissionTab", "components": [{"type": "Image", "sprite": "@missions off"}]}]})") +
                  (withChestModule
-                      ? R"(, {"name": "AdModuleManager", "components": [{"type": "AdModuleManager"}]})"
+                      ? R"(, {"prefab": "prefabs/ads/ad_module.json"})"
                       : ""));
 }
 
@@ -75,20 +78,22 @@ TEST_F(SelectionPanelTest, TabsSwapPanelsAndPicturesWithoutAClick) {
   }
 }
 
-TEST_F(SelectionPanelTest, EveryShowingHandsTheChestItsRewardWhichPaysOnceAndIsSaved) {
+TEST_F(SelectionPanelTest, EveryShowingHandsTheChestItsRewardWhichPaysWhenTappedOpenAndIsSaved) {
   OpenMenu(TabsScene());
-  AdModuleManager& chest = AdModuleManager::Instance();
-  EXPECT_FALSE(chest.videoRewardAction) << "nothing before the panel shows";
   Show(true);
-  EXPECT_EQ(chest.rewardString, SelectionPanelManager::kChestText);
-  chest.videoRewardAction = nullptr;
-  Show(false);
-  Show(true);
-  ASSERT_TRUE(chest.videoRewardAction) << "registered again on the second showing";
-  Seconds(1);
-  EXPECT_EQ(Record().gold, 0) << "the guard refuses the chest until the chest panel exists";
+  ASSERT_TRUE(AdModuleManager::Instance().currentChestPanel) << "the module picked a panel for the reward";
+  ChestPanel& panel = *AdModuleManager::Instance().currentChestPanel;
+  EXPECT_EQ(panel.rewardString, SelectionPanelManager::kChestText);
+  ASSERT_TRUE(panel.videoRewardAction);
+  Seconds(SelectionPanelManager::kChestDelay + 0.1);
+  EXPECT_TRUE(panel.gameObject().activeSelf()) << "the chest shows after its delay";
+  EXPECT_EQ(Record().gold, 0) << "nothing is paid before the chest opens";
 
-  chest.videoRewardAction();  // the chest opens: it runs its one registered reward once
+  for (int tap = 0; tap < 45; ++tap) {  // without ad services the taps alone open it
+    panel.OpenChest();
+    Frames(1);
+  }
+  Seconds(2);
   EXPECT_EQ(Record().gold, SelectionPanelManager::kBonusGold);
   EXPECT_NE(Stored().find("<gold>500</gold>"), std::string::npos) << "earned gold is kept at once";
 }
@@ -97,7 +102,7 @@ TEST_F(SelectionPanelTest, WithoutAChestModuleTheShowingGoesToADetachedOneThatDo
   OpenMenu(TabsScene(/*withChestModule=*/false));
   Show(true);
   EXPECT_FALSE(AdModuleManager::instance) << "a detached manager never registers";
-  EXPECT_FALSE(AdModuleManager::Instance().videoRewardAction);
+  EXPECT_FALSE(AdModuleManager::Instance().currentChestPanel);
   EXPECT_EQ(Record().gold, 0);
 }
 
