@@ -20,11 +20,13 @@ class AudioSource : public Component {
   bool playOnAwake = false;
 
   float volume() const { return volume_; }
+  // 0 silence to 1 full; NaN counts as 1, the volume of a new source.
   void set_volume(float v);
   void set_mute(bool m);
 
   void Play();
   void Stop();
+  // `volumeScale` 0 to 1 of the source's volume; NaN counts as 1.
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
   bool isPlaying() const;
 
