@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <type_traits>
@@ -138,6 +139,8 @@ bool LoadAll(sqlite3* db, std::unordered_map<std::string, Value>& cache, std::st
   return rc == SQLITE_DONE;
 }
 
+// Until the file has passed its checks, closing must leave it and its WAL exactly as found: no checkpoint
+// into a damaged file, no deleting a WAL that may hold the player's last writes.
 void KeepFilesOnClose(sqlite3* db, bool keep) {
   int flag = keep ? 1 : 0;
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
@@ -171,6 +174,38 @@ bool AnyExists(const fs::path& file) {
     }
   }
   return false;
+}
+
+// WAL frames the store lets pile up before it copies them into the file and starts the WAL over.
+constexpr int kCheckpointFrames = 100;
+
+int PageSize(sqlite3* db) {
+  std::string problem, size;
+  return RunToEnd(db, "PRAGMA page_size", problem, &size) ? std::atoi(size.c_str()) : 0;
+}
+
+// An empty WAL is written full of zeros once, to its usual size, so that commits overwrite blocks the file
+// already has: a sync of a file that grows must commit the file system's journal too, which costs about half
+// as much again. Zeros are no frames (their header is invalid), and a WAL that holds anything is left alone.
+void ReserveWal(const fs::path& file, int pageSize) {
+  const fs::path wal = WithSuffix(file, "-wal");
+  std::error_code ec;
+  if (fs::file_size(wal, ec) != 0 || ec) {
+    return;
+  }
+  const int fd = ::open(wal.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return;
+  }
+  const std::string zeros(static_cast<size_t>(pageSize) + 24, '\0');
+  off_t offset = 0;
+  for (int frame = 0; frame <= kCheckpointFrames; ++frame) {
+    if (::pwrite(fd, zeros.data(), zeros.size(), offset) != static_cast<ssize_t>(zeros.size())) {
+      break;  // a full disk: the commits will simply grow the file
+    }
+    offset += static_cast<off_t>(zeros.size());
+  }
+  ::close(fd);
 }
 
 // Renames of the damaged file must survive a power cut too, or a fresh store could vanish into the old name.
@@ -316,8 +351,7 @@ std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& fi
   }
   sqlite3* db = impl->db.get();
   sqlite3_extended_result_codes(db, 1);
-  // Until the file has passed its checks, closing must leave it and its WAL exactly as found: no checkpoint
-  // into a damaged file, no deleting a WAL that may hold the player's last writes.
+  // Until the file has passed its checks, closing must leave it and its WAL exactly as found.
   KeepFilesOnClose(db, true);
   if (sqlite3_db_readonly(db, "main") == 1) {
     impl.reset();
@@ -330,19 +364,23 @@ std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& fi
   // FULL syncs the WAL on every commit: durable on return, not just after the next checkpoint. Small pages
   // (new files only) keep each commit's WAL frame close to the size of the value itself: the sync writes
   // less.
+  static constexpr const char* kPragmas[] = {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA page_size=1024",
+                                             "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"};
   std::string mode;
-  if (!RunToEnd(db, "PRAGMA locking_mode=EXCLUSIVE", problem) ||
-      !RunToEnd(db, "PRAGMA page_size=1024", problem) ||
-      !RunToEnd(db, "PRAGMA journal_mode=WAL", problem, &mode) ||
-      !RunToEnd(db, "PRAGMA synchronous=FULL", problem)) {
-    refusal = RefusalOf(sqlite3_errcode(db));
-    return nullptr;
+  for (const char* pragma : kPragmas) {
+    if (!RunToEnd(db, pragma, problem, &mode)) {
+      refusal = RefusalOf(sqlite3_errcode(db));
+      return nullptr;
+    }
+    if (std::strcmp(pragma, "PRAGMA journal_mode=WAL") == 0 && mode != "wal") {
+      problem = "cannot keep a write-ahead log (journal mode " + mode + ")";
+      refusal = Refusal::Unusable;
+      return nullptr;
+    }
   }
-  if (mode != "wal") {
-    problem = "cannot keep a write-ahead log (journal mode " + mode + ")";
-    refusal = Refusal::Unusable;
-    return nullptr;
-  }
+  // A checkpoint every kCheckpointFrames keeps the WAL small and reused from its start, so commits rewrite a
+  // few hot blocks instead of growing the file, at two extra syncs per checkpoint.
+  sqlite3_wal_autocheckpoint(db, kCheckpointFrames);
   if (!impl->Load(problem, refusal)) {
     return nullptr;
   }
@@ -354,6 +392,7 @@ std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& fi
     return nullptr;
   }
   KeepFilesOnClose(db, false);
+  ReserveWal(file, PageSize(db));
   return impl;
 }
 
