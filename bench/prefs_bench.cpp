@@ -69,6 +69,29 @@ void BM_PrefsAgainstRawWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsAgainstRawWrite)->UseRealTime();
 
+// Sessions of 50 writes, the store closed and opened again between them, as the game uses it: every session
+// starts on a fresh WAL, reserved or not. The reopen falls in one write out of 50, which the median leaves
+// out.
+void BM_PrefsSessionsAgainstRawWrite(benchmark::State& state, bool reserveWal) {
+  Folder folder;
+  const fs::path file = folder.path() / "prefs.db";
+  engine::Preferences::OpenOptions options;
+  options.reserveWal = reserveWal;
+  auto prefs = engine::Preferences::Open(file, options);
+  std::string value(kValueBytes, 'x');
+  prefs->SetString("save", value);
+  bench::InterleaveWithRawWrite(state, folder.path(), value, [&](int64_t i) {
+    if (i % 50 == 0) {
+      prefs.reset();
+      prefs = engine::Preferences::Open(file, options);
+    }
+    Touch(value, i);
+    prefs->SetString("save", value);
+  });
+}
+BENCHMARK_CAPTURE(BM_PrefsSessionsAgainstRawWrite, reserved_wal, true)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PrefsSessionsAgainstRawWrite, growing_wal, false)->UseRealTime();
+
 // The physical limit: the same bytes rewritten in place and synced.
 void BM_RawOverwriteFsync(benchmark::State& state) {
   Folder folder;

@@ -187,6 +187,7 @@ int PageSize(sqlite3* db) {
 // An empty WAL is written full of zeros once, to its usual size, so that commits overwrite blocks the file
 // already has: a sync of a file that grows must commit the file system's journal too, which costs about half
 // as much again. Zeros are no frames (their header is invalid), and a WAL that holds anything is left alone.
+// Opening and closing the WAL here releases no lock of SQLite's: the run's lock is on the main file.
 void ReserveWal(const fs::path& file, int pageSize) {
   const fs::path wal = WithSuffix(file, "-wal");
   std::error_code ec;
@@ -392,7 +393,9 @@ std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& fi
     return nullptr;
   }
   KeepFilesOnClose(db, false);
-  ReserveWal(file, PageSize(db));
+  if (options.reserveWal) {
+    ReserveWal(file, PageSize(db));
+  }
   return impl;
 }
 
@@ -527,6 +530,8 @@ bool Preferences::Impl::Store(const std::string& key, Value value) {
 
 Preferences::Preferences(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Preferences::~Preferences() = default;
+
+std::unique_ptr<Preferences> Preferences::Open(const fs::path& file) { return Open(file, OpenOptions{}); }
 
 std::unique_ptr<Preferences> Preferences::Open(const fs::path& file, const OpenOptions& options) {
   std::string problem;

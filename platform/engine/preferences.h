@@ -22,6 +22,9 @@ class Preferences {
     // The SQLite VFS to open the file through; empty: the default. A seam for tests that need a medium
     // behaving otherwise than the machine's (read-only, failing).
     std::string vfs;
+    // Whether an empty WAL is first written full of zeros, so that commits overwrite instead of growing it;
+    // off only to measure what that saves.
+    bool reserveWal = true;
   };
 
   // Opens (creating folders as needed) the store file. A file that SQLite reports as not a database or
@@ -30,8 +33,8 @@ class Preferences {
   // empty. A file that can be read but not written is read and used as a ReadOnly store. Any other failure
   // (the file is locked by another running game, the folder cannot be made, the file cannot be read) moves
   // nothing and returns nullptr with a logged error.
-  static std::unique_ptr<Preferences> Open(const std::filesystem::path& file,
-                                           const OpenOptions& options = {});
+  static std::unique_ptr<Preferences> Open(const std::filesystem::path& file);
+  static std::unique_ptr<Preferences> Open(const std::filesystem::path& file, const OpenOptions& options);
   // A store that keeps its values for this run only.
   static std::unique_ptr<Preferences> OpenInMemory();
   // The store of a run, never null: "prefs.db" in `dataDir`, or when that cannot be used (or `dataDir` is

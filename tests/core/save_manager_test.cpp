@@ -162,6 +162,8 @@ TEST(SaveManagerLoad, UnreadableTextStaysUnderSaveUntilItsCopyIsKept) {
     manager->state.gold = 500;
     manager->Save();
     EXPECT_EQ(engine.prefs().GetString("save"), unreadable) << "a later Save does not replace it either";
+    manager->ResetSave();
+    EXPECT_EQ(engine.prefs().GetString("save"), unreadable) << "nor does a reset delete it";
     engine::Log::Clear();
   }
   manager->Save();  // room again

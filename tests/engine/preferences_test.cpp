@@ -342,6 +342,12 @@ class MediumVfs {
   sqlite3_io_methods methods_{};
 };
 
+Preferences::OpenOptions Through(const char* vfs) {
+  Preferences::OpenOptions options;
+  options.vfs = vfs;
+  return options;
+}
+
 TEST_F(PreferencesTest, ReadOnlyStoreIsReadAndKeepsChangesForTheRunOnly) {
   {
     auto prefs = Preferences::Open(file_);
@@ -353,7 +359,7 @@ TEST_F(PreferencesTest, ReadOnlyStoreIsReadAndKeepsChangesForTheRunOnly) {
   MediumVfs medium("read-only-medium", MediumVfs::Fault::ReadOnly);
   Log::Clear();
   {
-    auto prefs = Preferences::Open(file_, {.vfs = "read-only-medium"});
+    auto prefs = Preferences::Open(file_, Through("read-only-medium"));
     ASSERT_NE(prefs, nullptr) << Join(Log::TakeTexts());
     EXPECT_EQ(prefs->backing(), Preferences::Backing::ReadOnly);
     EXPECT_EQ(prefs->GetString("save"), "progress") << "the player's progress is read";
@@ -397,7 +403,7 @@ TEST_F(PreferencesTest, OnlyDamageMovesAFileAside) {
   {
     MediumVfs failing("failing-reads", MediumVfs::Fault::FailingReads);
     Log::Clear();
-    EXPECT_EQ(Preferences::Open(file_, {.vfs = "failing-reads"}), nullptr) << "a file that cannot be read";
+    EXPECT_EQ(Preferences::Open(file_, Through("failing-reads")), nullptr) << "a file that cannot be read";
     const auto lines = Log::Take();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
