@@ -92,6 +92,30 @@ void BM_PrefsSessionsAgainstRawWrite(benchmark::State& state, bool reserveWal) {
 BENCHMARK_CAPTURE(BM_PrefsSessionsAgainstRawWrite, reserved_wal, true)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PrefsSessionsAgainstRawWrite, growing_wal, false)->UseRealTime();
 
+// Not our layers: SQLite's WAL commit pattern written by hand (a 24-byte frame header and a 1 KiB page, one
+// frame after the other through 100 frames of a file already that long, then fdatasync), to tell the cost of
+// that pattern from the cost of SQLite's work around it.
+void BM_WalPatternAgainstRawWrite(benchmark::State& state) {
+  Folder folder;
+  const int fd = ::open((folder.path() / "pattern").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  constexpr size_t kPage = 1024, kFrame = kPage + 24, kFrames = 100;
+  const std::string zeros(32 + kFrames * kFrame, '\0');
+  if (::pwrite(fd, zeros.data(), zeros.size(), 0) != ssize_t(zeros.size()) || ::fsync(fd) != 0) {
+    state.SkipWithError("cannot reserve the file");
+  }
+  std::string page(kPage, 'x');
+  bench::InterleaveWithRawWrite(state, folder.path(), std::string(kValueBytes, 'x'), [&](int64_t i) {
+    Touch(page, i);
+    const off_t frame = static_cast<off_t>(32 + (i % kFrames) * kFrame);
+    if (::pwrite(fd, page.data(), 24, frame) != 24 ||
+        ::pwrite(fd, page.data(), kPage, frame + 24) != ssize_t(kPage) || ::fdatasync(fd) != 0) {
+      state.SkipWithError("write failed");
+    }
+  });
+  ::close(fd);
+}
+BENCHMARK(BM_WalPatternAgainstRawWrite)->UseRealTime();
+
 // The physical limit: the same bytes rewritten in place and synced.
 void BM_RawOverwriteFsync(benchmark::State& state) {
   Folder folder;

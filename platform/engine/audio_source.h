@@ -9,6 +9,7 @@
 #include "platform/backend/backend.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/setting_value.h"
 
 namespace engine {
 
@@ -38,7 +39,8 @@ class AudioSource : public Component {
   float volume_ = 1;
 
  private:
-  float Effective(float scale) const { return mute ? 0 : volume_ * scale; }
+  // `volume_` is also written directly (scene files, scenarios), so it is checked again here.
+  float Effective(float scale) const { return mute ? 0 : SettingValue(volume_, 1, 0, 1) * scale; }
   void ApplyVolume();
   backend::VoiceId main_ = 0;
   struct OneShot {

@@ -198,14 +198,11 @@ void ReserveWal(const fs::path& file, int pageSize) {
   if (fd < 0) {
     return;
   }
-  const std::string zeros(static_cast<size_t>(pageSize) + 24, '\0');
-  off_t offset = 0;
-  for (int frame = 0; frame <= kCheckpointFrames; ++frame) {
-    if (::pwrite(fd, zeros.data(), zeros.size(), offset) != static_cast<ssize_t>(zeros.size())) {
-      break;  // a full disk: the commits will simply grow the file
-    }
-    offset += static_cast<off_t>(zeros.size());
-  }
+  // WAL header, then frames of a 24-byte header and a page each; a short write (a full disk) only means that
+  // commits grow the file after all.
+  const std::string zeros(32 + static_cast<size_t>(kCheckpointFrames) * (static_cast<size_t>(pageSize) + 24),
+                          '\0');
+  [[maybe_unused]] const ssize_t written = ::pwrite(fd, zeros.data(), zeros.size(), 0);
   ::close(fd);
 }
 
@@ -283,7 +280,8 @@ struct Preferences::Impl {
   fs::path file;
   Backing backing = Backing::File;
   bool refusalReported = false;
-  Db db;  // declared before the statements so that it closes after they are finalized
+  bool walToReserve = false;  // at the first write, so opening (start-up) does not pay for it
+  Db db;                      // declared before the statements so that it closes after they are finalized
   Statement upsert;
   Statement remove;
   Statement removeAll;
@@ -393,9 +391,7 @@ std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& fi
     return nullptr;
   }
   KeepFilesOnClose(db, false);
-  if (options.reserveWal) {
-    ReserveWal(file, PageSize(db));
-  }
+  impl->walToReserve = options.reserveWal;
   return impl;
 }
 
@@ -494,6 +490,10 @@ bool Preferences::Impl::Run(sqlite3_stmt* statement, const std::string& action) 
 
 bool Preferences::Impl::Writable() {
   if (backing == Backing::File) {
+    if (walToReserve) {
+      walToReserve = false;
+      ReserveWal(file, PageSize(db.get()));
+    }
     return true;
   }
   // A Memory store said so when it was made.

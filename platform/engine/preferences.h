@@ -22,8 +22,8 @@ class Preferences {
     // The SQLite VFS to open the file through; empty: the default. A seam for tests that need a medium
     // behaving otherwise than the machine's (read-only, failing).
     std::string vfs;
-    // Whether an empty WAL is first written full of zeros, so that commits overwrite instead of growing it;
-    // off only to measure what that saves.
+    // Whether an empty WAL is written full of zeros before the first write, so that commits overwrite
+    // instead of growing it; off only to measure what that saves.
     bool reserveWal = true;
   };
 

@@ -117,6 +117,9 @@ TEST_F(Audio, NonFiniteVolumesNeverReachAVoice) {
     EXPECT_EQ(Sounding(), c.sounding) << c.what;
     for (int i = 0; i < 12; ++i) engine.Frame(1.0 / 60);  // the click is over
   }
+  source->volume_ = std::nanf("");  // the field itself, as a scene file or a scenario writes it
+  source->PlayOneShot(click);
+  EXPECT_EQ(Sounding(), (std::vector<std::string>{"loop 0.4 loop", "click 1"})) << "NaN field counts as full";
 }
 
 TEST_F(Audio, RecordStaysBoundedInALongRun) {
