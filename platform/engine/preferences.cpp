@@ -244,7 +244,9 @@ fs::path MoveAside(const fs::path& file, std::string& problem) {
 std::string FileUri(const fs::path& file) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri = "file:";
-  for (const unsigned char c : fs::absolute(file).string()) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(file, ec);
+  for (const unsigned char c : (ec ? file : absolute).string()) {
     if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
       uri += char(c);
     } else {
@@ -303,7 +305,8 @@ struct Preferences::Impl {
   bool Load(std::string& problem, Refusal& refusal);
   // Steps a bound write; logs and returns false when the database refused it.
   bool Run(sqlite3_stmt* statement, const std::string& action) const;
-  // Whether writes reach the file; when not, the first refused one is reported.
+  // Whether writes reach the file; when not, the first refused one is reported. The first write that does
+  // reserves the WAL.
   bool Writable();
   bool Store(const std::string& key, Value value);
 
