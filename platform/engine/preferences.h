@@ -1,5 +1,6 @@
 // The preference store: typed values under text keys in one SQLite file. Every write is its own committed,
-// synced transaction, so a crash leaves each key with its old or its new value. Main thread only.
+// synced transaction, so a crash leaves each key with its old or its new value. A store holds its file's lock
+// from open to close, so a second process gets "in use". Main thread only.
 #pragma once
 
 #include <cstdint>
