@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/interleaved.h"
 #include "bench/played_record.h"
 #include "core/helper.h"
 #include "core/save_manager.h"
@@ -74,6 +75,18 @@ void BM_RawWriteFsync(benchmark::State& state) {
   ::close(fd);
 }
 BENCHMARK(BM_RawWriteFsync)->UseRealTime();
+
+// Save and the raw write taking turns in one loop: the ratio the goal is set on, measured in one run.
+void BM_SaveAgainstRawWrite(benchmark::State& state) {
+  Bench bench;
+  SaveManager& manager = bench.manager();
+  const std::int32_t gold = manager.state.gold;
+  bench::InterleaveWithRawWrite(state, bench.folder(), Helper::Serialize(manager.state), [&](std::int64_t i) {
+    manager.state.gold = gold + static_cast<std::int32_t>(i % 1000000);
+    manager.Save();
+  });
+}
+BENCHMARK(BM_SaveAgainstRawWrite)->UseRealTime();
 
 void BM_UnlockAllLevels(benchmark::State& state) {
   Bench bench;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "core/helper.h"
 #include "core/sound_manager.h"
@@ -29,6 +30,14 @@ std::int32_t Saturated(std::int64_t value) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
+// The first damaged key that holds nothing yet, so no earlier copy is overwritten.
+std::string FreeDamagedKey(const engine::Preferences& prefs) {
+  std::string key = SaveManager::kDamagedKey;
+  for (int n = 2; prefs.HasKey(key); ++n)
+    key = std::string(SaveManager::kDamagedKey) + "." + std::to_string(n);
+  return key;
+}
+
 }  // namespace
 
 void SaveManager::Awake() {
@@ -50,15 +59,38 @@ void SaveManager::Load() {
     return;
   }
   // The player's data, even when unreadable: keep it aside, then every screen still gets a valid record.
-  prefs.SetString(kDamagedKey, text);
+  state = SaveState{};
+  unkept_ = UnkeptText{FreeDamagedKey(prefs), text};
+  const std::string key = unkept_->key;
+  if (!KeepUnreadable()) {
+    engine::Log::Warning(engine::Log::Format(
+        "save: the stored record is not readable ({0} bytes) and could not be kept under {1}; it stays "
+        "under save, and the new record lives in memory until it can be kept",
+        text.size(), key));
+    return;
+  }
   engine::Log::Warning(engine::Log::Format(
       "save: the stored record is not readable ({0} bytes); kept under {1}, starting a new record",
-      text.size(), kDamagedKey));
-  state = SaveState{};
+      text.size(), key));
   Save();
 }
 
-void SaveManager::Save() { engine().prefs().SetString(kSaveKey, Helper::Serialize(state)); }
+bool SaveManager::KeepUnreadable() {
+  if (!unkept_) return true;
+  if (!engine().prefs().SetString(unkept_->key, unkept_->text)) return false;
+  unkept_.reset();
+  return true;
+}
+
+void SaveManager::Save() {
+  if (unkept_) {
+    const std::string key = unkept_->key;
+    if (!KeepUnreadable()) return;  // replacing "save" now would lose the player's text
+    engine::Log::Warning(engine::Log::Format(
+        "save: the unreadable stored record is now kept under {0}; saving the new record", key));
+  }
+  engine().prefs().SetString(kSaveKey, Helper::Serialize(state));
+}
 
 void SaveManager::UnlockLevel(int index) {
   SetBit(state.levelUnlocked, index);
@@ -84,7 +116,11 @@ bool SaveManager::BuyWeapon(int index, int cost) {
   return true;
 }
 
-void SaveManager::ResetSave() { engine().prefs().DeleteKey(kSaveKey); }
+void SaveManager::ResetSave() {
+  // An unreadable text not yet kept is the player's: deleting it is no reset of this record.
+  if (!KeepUnreadable()) return;
+  engine().prefs().DeleteKey(kSaveKey);
+}
 
 void SaveManager::AddGold(int amount) { state.gold = Saturated(std::int64_t{state.gold} + amount); }
 

@@ -3,6 +3,7 @@
 // volume to the shared sound source.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/save_state.h"
@@ -11,7 +12,8 @@
 
 class SaveManager : public engine::Component {
  public:
-  // Preference keys: the record, and where an unreadable stored text is kept instead of being lost.
+  // Preference keys: the record, and where an unreadable stored text is kept instead of being lost: the
+  // first under "save.damaged", later ones under "save.damaged.2", "save.damaged.3", ...
   static constexpr char kSaveKey[] = "save";
   static constexpr char kDamagedKey[] = "save.damaged";
 
@@ -22,9 +24,11 @@ class SaveManager : public engine::Component {
   SaveState state;
 
   // Reads the stored record; without one, or with a text that is not a readable record, starts a new
-  // record and stores it at once (an unreadable text is first kept under "save.damaged").
+  // record and stores it at once. An unreadable text is first kept under the next free damaged key; while
+  // that fails (a full disk, a read-only store) the text stays under "save" and the new record lives in
+  // memory, each later Save trying to keep the text again first.
   void Load();
-  // Writes all twelve fields under "save"; durable when it returns.
+  // Writes all twelve fields under "save"; durable when it returns, unless the store cannot be written.
   void Save();
 
   // Bit i of the sets is addressed by (i AND 31): 32 means bit 0, -1 means bit 31.
@@ -44,4 +48,16 @@ class SaveManager : public engine::Component {
 
   void Awake() override;
   void Update() override;
+
+ private:
+  struct UnkeptText {
+    std::string key;  // where it is to be kept
+    std::string text;
+  };
+  // Keeps the unreadable text, if one is waiting; false while it still cannot be kept.
+  bool KeepUnreadable();
+
+  // The unreadable stored text while its copy has not been written: "save" must not be replaced until it
+  // has.
+  std::optional<UnkeptText> unkept_;
 };

@@ -2,6 +2,8 @@
 // opened, so tests and the scenario driver can assert on them.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <map>
 
 #include "platform/backend/backend.h"
@@ -35,8 +37,11 @@ class NullBackend : public Backend {
 
   void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
 
-  // What the game asked for, oldest first.
-  std::vector<SoundEvent> soundEvents;
+  // What the game asked for, oldest first: the newest kMaxSoundEvents, so that a long headless run does not
+  // grow without bound; `droppedSoundEvents` counts the older ones let go.
+  static constexpr std::size_t kMaxSoundEvents = 4096;
+  std::deque<SoundEvent> soundEvents;
+  std::size_t droppedSoundEvents = 0;
   std::vector<std::string> openedUrls;
 
   struct Voice {
@@ -49,6 +54,7 @@ class NullBackend : public Backend {
   const std::map<VoiceId, Voice>& voices() const { return voices_; }
 
  private:
+  void Record(SoundEvent event);
   VoiceId next_ = 1;
   std::map<VoiceId, Voice> voices_;
 };

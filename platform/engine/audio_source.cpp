@@ -1,14 +1,13 @@
 // Voices of an audio source, kept in step with its volume and mute.
 #include "platform/engine/audio_source.h"
 
-#include <algorithm>
-
 #include "platform/engine/engine.h"
+#include "platform/engine/setting_value.h"
 
 namespace engine {
 
 void AudioSource::set_volume(float v) {
-  volume_ = std::clamp(v, 0.0f, 1.0f);
+  volume_ = SettingValue(v, 1, 0, 1);
   ApplyVolume();
 }
 
@@ -38,6 +37,7 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
   if (!oneShot) return;
+  volumeScale = SettingValue(volumeScale, 1, 0, 1);
   auto voice = engine().backend().PlayVoice(oneShot->data(), Effective(volumeScale), false);
   oneShots_.push_back({voice, volumeScale});
 }

@@ -9,6 +9,7 @@
 #include "platform/backend/backend.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/setting_value.h"
 
 namespace engine {
 
@@ -20,11 +21,13 @@ class AudioSource : public Component {
   bool playOnAwake = false;
 
   float volume() const { return volume_; }
+  // 0 silence to 1 full; NaN counts as 1, the volume of a new source.
   void set_volume(float v);
   void set_mute(bool m);
 
   void Play();
   void Stop();
+  // `volumeScale` 0 to 1 of the source's volume; NaN counts as 1.
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
   bool isPlaying() const;
 
@@ -36,7 +39,8 @@ class AudioSource : public Component {
   float volume_ = 1;
 
  private:
-  float Effective(float scale) const { return mute ? 0 : volume_ * scale; }
+  // `volume_` is also written directly (scene files, scenarios), so it is checked again here.
+  float Effective(float scale) const { return mute ? 0 : SettingValue(volume_, 1, 0, 1) * scale; }
   void ApplyVolume();
   backend::VoiceId main_ = 0;
   struct OneShot {

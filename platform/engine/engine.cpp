@@ -46,19 +46,7 @@ Engine::Engine(EngineOptions options)
       assets_(options.assetsDir),
       scenes_(*this) {
   RegisterBuiltinTypes(registry_);
-  std::filesystem::path dataDir = options.dataDir;
-  if (dataDir.empty()) {
-    // No data folder given (tests): a private scratch folder, removed with the engine.
-    std::string pattern = (std::filesystem::temp_directory_path() / "dossier-prefs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) scratchDir_ = dataDir = pattern;
-  }
-  prefs_ = Preferences::Open(dataDir / "prefs.db");
-  if (!prefs_) {
-    Log::Error("preference store unavailable; settings will not be kept");
-    std::string pattern = (std::filesystem::temp_directory_path() / "dossier-prefs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) scratchDir_ = pattern;
-    prefs_ = Preferences::Open(scratchDir_ / "prefs.db");
-  }
+  prefs_ = Preferences::OpenForRun(options.dataDir, scratchDir_);
 }
 
 Engine::~Engine() {

@@ -37,7 +37,7 @@ class FixedStepSystem {
 
 struct EngineOptions {
   std::filesystem::path assetsDir = DOSSIER_ASSETS_DIR;
-  std::filesystem::path dataDir;              // empty: an in-memory preference store (tests)
+  std::filesystem::path dataDir;              // empty: a scratch store removed with the engine (tests)
   std::unique_ptr<backend::Backend> backend;  // null: the null backend
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   bool editor = false;

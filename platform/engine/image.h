@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/component.h"
+#include "platform/engine/setting_value.h"
 #include "platform/engine/sprite.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ class Image : public Component {
   bool raycastTarget = true;
 
   const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
-  void set_fillAmount(float f) { fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
+  // NaN counts as 1, the whole sprite.
+  void set_fillAmount(float f) { fillAmount = SettingValue(f, 1, 0, 1); }
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The preference store on SQLite: one row per key in a WAL-journalled file synced on every commit, mirrored
-// by an in-memory map that is only updated after the database has accepted the write.
+// by an in-memory map that is only updated after the database has accepted the write. A file that can only
+// be read, or no file at all, leaves the map as the only copy of what this run writes.
 #include "platform/engine/preferences.h"
 
 #include <fcntl.h>
@@ -7,7 +8,11 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <type_traits>
 #include <unordered_map>
@@ -40,12 +45,35 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+constexpr const char* kHasTable =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'preferences'";
 constexpr const char* kUpsert =
     "INSERT INTO preferences(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM preferences";
+
+// What an attempt to open a file found, when it could not use it.
+enum class Refusal {
+  None,
+  InUse,     // locked by another process: good data, busy
+  Damaged,   // SQLite says: not a database, or corrupt
+  Unusable,  // anything else (cannot create, cannot read): nothing is wrong with the data as far as we know
+};
+
+Refusal RefusalOf(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Refusal::InUse;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return Refusal::Damaged;
+    default:
+      return Refusal::Unusable;
+  }
+}
 
 Statement Prepare(sqlite3* db, const char* sql, std::string& problem) {
   sqlite3_stmt* raw = nullptr;
@@ -111,6 +139,8 @@ bool LoadAll(sqlite3* db, std::unordered_map<std::string, Value>& cache, std::st
   return rc == SQLITE_DONE;
 }
 
+// Until the file has passed its checks, closing must leave it and its WAL exactly as found: no checkpoint
+// into a damaged file, no deleting a WAL that may hold the player's last writes.
 void KeepFilesOnClose(sqlite3* db, bool keep) {
   int flag = keep ? 1 : 0;
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
@@ -132,14 +162,48 @@ fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
   return result;
 }
 
-bool AnyExists(const fs::path& file) {
+bool Exists(const fs::path& file) {
   std::error_code ec;
+  return fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+}
+
+bool AnyExists(const fs::path& file) {
   for (const char* companion : {"", "-wal", "-shm"}) {
-    if (fs::symlink_status(WithSuffix(file, companion), ec).type() != fs::file_type::not_found) {
+    if (Exists(WithSuffix(file, companion))) {
       return true;
     }
   }
   return false;
+}
+
+// WAL frames the store lets pile up before it copies them into the file and starts the WAL over.
+constexpr int kCheckpointFrames = 100;
+
+int PageSize(sqlite3* db) {
+  std::string problem, size;
+  return RunToEnd(db, "PRAGMA page_size", problem, &size) ? std::atoi(size.c_str()) : 0;
+}
+
+// An empty WAL is written full of zeros once, to its usual size, so that commits overwrite blocks the file
+// already has: a sync of a file that grows must commit the file system's journal too, which costs about half
+// as much again. Zeros are no frames (their header is invalid), and a WAL that holds anything is left alone.
+// Opening and closing the WAL here releases no lock of SQLite's: the run's lock is on the main file.
+void ReserveWal(const fs::path& file, int pageSize) {
+  const fs::path wal = WithSuffix(file, "-wal");
+  std::error_code ec;
+  if (fs::file_size(wal, ec) != 0 || ec) {
+    return;
+  }
+  const int fd = ::open(wal.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return;
+  }
+  // WAL header, then frames of a 24-byte header and a page each; a short write (a full disk) only means that
+  // commits grow the file after all.
+  const std::string zeros(32 + static_cast<size_t>(kCheckpointFrames) * (static_cast<size_t>(pageSize) + 24),
+                          '\0');
+  [[maybe_unused]] const ssize_t written = ::pwrite(fd, zeros.data(), zeros.size(), 0);
+  ::close(fd);
 }
 
 // Renames of the damaged file must survive a power cut too, or a fresh store could vanish into the old name.
@@ -162,10 +226,10 @@ fs::path MoveAside(const fs::path& file, std::string& problem) {
   }
   for (const char* companion : {"-wal", "-shm", ""}) {
     const fs::path from = WithSuffix(file, companion);
-    std::error_code ec;
-    if (fs::symlink_status(from, ec).type() == fs::file_type::not_found) {
+    if (!Exists(from)) {
       continue;
     }
+    std::error_code ec;
     fs::rename(from, WithSuffix(aside, companion), ec);
     if (ec) {
       problem = "cannot move " + from.string() + ": " + ec.message();
@@ -176,23 +240,75 @@ fs::path MoveAside(const fs::path& file, std::string& problem) {
   return aside;
 }
 
+// "file:" URI of a path, every byte outside the unreserved set escaped, so no name can add parameters.
+std::string FileUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(file, ec);
+  for (const unsigned char c : (ec ? file : absolute).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += char(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+const char* VfsName(const std::string& vfs) { return vfs.empty() ? nullptr : vfs.c_str(); }
+
+// A private folder for one run's store; empty, with the reason, when the temporary folder cannot hold one.
+fs::path MakeScratchFolder(std::string& problem) {
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  if (ec) {
+    problem = "no temporary folder: " + ec.message();
+    return {};
+  }
+  std::string pattern = (temp / "dossier-prefs-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    problem = "cannot make a folder in " + temp.string() + ": " + std::strerror(errno);
+    return {};
+  }
+  return pattern;
+}
+
 }  // namespace
 
 struct Preferences::Impl {
   fs::path file;
-  Db db;  // declared before the statements so that it closes after they are finalized
+  Backing backing = Backing::File;
+  bool refusalReported = false;
+  bool walToReserve = false;  // at the first write, so opening (start-up) does not pay for it
+  Db db;                      // declared before the statements so that it closes after they are finalized
   Statement upsert;
   Statement remove;
   Statement removeAll;
   std::unordered_map<std::string, Value> cache;
 
-  // Opens, checks and loads the file; on failure says why in problem and leaves nothing open.
-  // `inUse` tells a file that another process holds locked (good, just busy) from a damaged one.
-  static std::unique_ptr<Impl> TryOpen(const fs::path& file, std::string& problem, bool* inUse = nullptr);
+  // Opens, checks and loads the file; on failure says why in problem and what kind of failure in refusal,
+  // and leaves nothing open.
+  static std::unique_ptr<Impl> TryOpen(const fs::path& file, const OpenOptions& options, std::string& problem,
+                                       Refusal& refusal);
+  // The file as it is, for reading only.
+  static std::unique_ptr<Impl> TryOpenReadOnly(const fs::path& file, const OpenOptions& options,
+                                               std::string& problem, Refusal& refusal);
+  // Open plus moving a damaged file aside; the warning for that is logged here, any failure is only
+  // described in problem.
+  static std::unique_ptr<Impl> OpenFile(const fs::path& file, const OpenOptions& options,
+                                        std::string& problem);
 
+  // Checks and loads an open connection; the integrity check is SQLite's own word on damage.
+  bool Load(std::string& problem, Refusal& refusal);
   // Steps a bound write; logs and returns false when the database refused it.
   bool Run(sqlite3_stmt* statement, const std::string& action) const;
-  void Store(const std::string& key, Value value);
+  // Whether writes reach the file; when not, the first refused one is reported. The first write that does
+  // reserves the WAL.
+  bool Writable();
+  bool Store(const std::string& key, Value value);
 
   template <typename T>
   const T* Find(const std::string& key) const {
@@ -201,53 +317,164 @@ struct Preferences::Impl {
   }
 };
 
-std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& file, std::string& problem,
-                                                              bool* inUse) {
+bool Preferences::Impl::Load(std::string& problem, Refusal& refusal) {
+  sqlite3* raw = db.get();
+  std::string check;
+  std::string tables = "1";
+  const bool loaded = RunToEnd(raw, "PRAGMA integrity_check", problem, &check) &&
+                      (backing == Backing::File ? RunToEnd(raw, kSchema, problem)
+                                                : RunToEnd(raw, kHasTable, problem, &tables)) &&
+                      (tables == "0" || LoadAll(raw, cache, problem));
+  if (!loaded) {
+    refusal = RefusalOf(sqlite3_errcode(raw));
+    return false;
+  }
+  if (check != "ok") {
+    problem = "integrity check: " + check;
+    refusal = Refusal::Damaged;
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& file,
+                                                              const OpenOptions& options,
+                                                              std::string& problem, Refusal& refusal) {
   auto impl = std::make_unique<Impl>();
   impl->file = file;
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsName(options.vfs));
   impl->db.reset(raw);
   if (rc != SQLITE_OK) {
     problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    refusal = RefusalOf(rc);
     return nullptr;
   }
   sqlite3* db = impl->db.get();
   sqlite3_extended_result_codes(db, 1);
-  // Until the file has passed its checks, closing must leave it and its WAL exactly as found: no checkpoint
-  // into a damaged file, no deleting a WAL that may hold the player's last writes.
+  // Until the file has passed its checks, closing must leave it and its WAL exactly as found.
   KeepFilesOnClose(db, true);
   if (sqlite3_db_readonly(db, "main") == 1) {
-    problem = "the file is read-only";
-    return nullptr;
+    impl.reset();
+    return TryOpenReadOnly(file, options, problem, refusal);
   }
   // Another process briefly holding the file must not make a good store look damaged.
   sqlite3_busy_timeout(db, 2000);
-  std::string check;
+  // EXCLUSIVE: this run holds the file's lock from its first read to its close, so a commit takes no lock
+  // calls and the log index lives in memory (no -shm file); a second running game is refused as in use.
   // FULL syncs the WAL on every commit: durable on return, not just after the next checkpoint. Small pages
   // (new files only) keep each commit's WAL frame close to the size of the value itself: the sync writes
   // less.
-  if (!RunToEnd(db, "PRAGMA page_size=1024", problem) || !RunToEnd(db, "PRAGMA journal_mode=WAL", problem) ||
-      !RunToEnd(db, "PRAGMA synchronous=FULL", problem) ||
-      !RunToEnd(db, "PRAGMA integrity_check", problem, &check)) {
-    const int code = sqlite3_errcode(db) & 0xff;
-    if (inUse != nullptr) *inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    return nullptr;
+  static constexpr const char* kPragmas[] = {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA page_size=1024",
+                                             "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"};
+  std::string mode;
+  for (const char* pragma : kPragmas) {
+    if (!RunToEnd(db, pragma, problem, &mode)) {
+      refusal = RefusalOf(sqlite3_errcode(db));
+      return nullptr;
+    }
+    if (std::strcmp(pragma, "PRAGMA journal_mode=WAL") == 0 && mode != "wal") {
+      problem = "cannot keep a write-ahead log (journal mode " + mode + ")";
+      refusal = Refusal::Unusable;
+      return nullptr;
+    }
   }
-  if (check != "ok") {
-    problem = "integrity check: " + check;
-    return nullptr;
-  }
-  if (!RunToEnd(db, kSchema, problem) || !LoadAll(db, impl->cache, problem)) {
+  // A checkpoint every kCheckpointFrames keeps the WAL small and reused from its start, so commits rewrite a
+  // few hot blocks instead of growing the file, at two extra syncs per checkpoint.
+  sqlite3_wal_autocheckpoint(db, kCheckpointFrames);
+  if (!impl->Load(problem, refusal)) {
     return nullptr;
   }
   impl->upsert = Prepare(db, kUpsert, problem);
   impl->remove = Prepare(db, kDelete, problem);
   impl->removeAll = Prepare(db, kDeleteAll, problem);
   if (!impl->upsert || !impl->remove || !impl->removeAll) {
+    refusal = RefusalOf(sqlite3_errcode(db));
     return nullptr;
   }
   KeepFilesOnClose(db, false);
+  impl->walToReserve = options.reserveWal;
+  return impl;
+}
+
+std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpenReadOnly(const fs::path& file,
+                                                                      const OpenOptions& options,
+                                                                      std::string& problem,
+                                                                      Refusal& refusal) {
+  // First as any reader would, which sees a WAL left by a crash; where no log can be made beside the file
+  // (a read-only medium), as an immutable file: no log, no locks, the file as of its last checkpoint.
+  const std::string immutable = FileUri(file) + "?immutable=1";
+  const struct {
+    const char* name;
+    int flags;
+  } attempts[] = {{file.c_str(), SQLITE_OPEN_READONLY},
+                  {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
+  for (const auto& attempt : attempts) {
+    auto impl = std::make_unique<Impl>();
+    impl->file = file;
+    impl->backing = Backing::ReadOnly;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(attempt.name, &raw, attempt.flags, VfsName(options.vfs));
+    impl->db.reset(raw);
+    if (rc != SQLITE_OK) {
+      problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+      refusal = RefusalOf(rc);
+      continue;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 2000);
+    if (impl->Load(problem, refusal)) {
+      return impl;
+    }
+    if (refusal != Refusal::Unusable) {
+      return nullptr;  // damaged or busy the second way too
+    }
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Preferences::Impl> Preferences::Impl::OpenFile(const fs::path& file,
+                                                               const OpenOptions& options,
+                                                               std::string& problem) {
+  std::error_code ec;
+  if (file.has_parent_path()) {
+    fs::create_directories(file.parent_path(), ec);
+  }
+  if (ec) {
+    problem = "cannot create " + file.string() + ": " + ec.message();
+    return nullptr;
+  }
+  std::string why;
+  Refusal refusal = Refusal::None;
+  if (auto impl = TryOpen(file, options, why, refusal)) {
+    return impl;
+  }
+  switch (refusal) {
+    case Refusal::InUse:
+      // A store another running game holds is the player's good data: never move it aside for that.
+      problem = file.string() + " is in use by another process: " + why;
+      return nullptr;
+    case Refusal::Damaged:
+      break;
+    default:
+      problem = (AnyExists(file) ? "cannot use " : "cannot create ") + file.string() + ": " + why;
+      return nullptr;
+  }
+  std::string moveProblem;
+  const fs::path aside = MoveAside(file, moveProblem);
+  if (aside.empty()) {
+    problem = file.string() + " is damaged (" + why + ") and " + moveProblem;
+    return nullptr;
+  }
+  std::string freshWhy;
+  auto impl = TryOpen(file, options, freshWhy, refusal);
+  if (!impl) {
+    problem = "cannot create " + file.string() + ": " + freshWhy;
+    return nullptr;
+  }
+  Log::Warning(Log::Format("preferences: {0} was unusable ({1}); moved it to {2} and started empty",
+                           file.string(), why, aside.string()));
   return impl;
 }
 
@@ -264,7 +491,28 @@ bool Preferences::Impl::Run(sqlite3_stmt* statement, const std::string& action) 
   return false;
 }
 
-void Preferences::Impl::Store(const std::string& key, Value value) {
+bool Preferences::Impl::Writable() {
+  if (backing == Backing::File) {
+    if (walToReserve) {
+      walToReserve = false;
+      ReserveWal(file, PageSize(db.get()));
+    }
+    return true;
+  }
+  // A Memory store said so when it was made.
+  if (backing == Backing::ReadOnly && !refusalReported) {
+    refusalReported = true;
+    Log::Warning(
+        Log::Format("preferences: {0} is read-only; changes last only until the game ends", file.string()));
+  }
+  return false;
+}
+
+bool Preferences::Impl::Store(const std::string& key, Value value) {
+  if (!Writable()) {
+    cache.insert_or_assign(key, std::move(value));
+    return false;
+  }
   sqlite3_stmt* statement = upsert.get();
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(statement, 2, static_cast<int>(value.index()));
@@ -276,58 +524,66 @@ void Preferences::Impl::Store(const std::string& key, Value value) {
   } else {
     sqlite3_bind_int64(statement, 3, std::bit_cast<uint32_t>(std::get<float>(value)));
   }
-  if (Run(statement, "writing \"" + key + "\"")) {
-    cache.insert_or_assign(key, std::move(value));
+  if (!Run(statement, "writing \"" + key + "\"")) {
+    return false;
   }
+  cache.insert_or_assign(key, std::move(value));
+  return true;
 }
 
 Preferences::Preferences(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Preferences::~Preferences() = default;
 
-std::unique_ptr<Preferences> Preferences::Open(const fs::path& file) {
-  std::error_code ec;
-  if (file.has_parent_path()) {
-    fs::create_directories(file.parent_path(), ec);
-  }
+std::unique_ptr<Preferences> Preferences::Open(const fs::path& file) { return Open(file, OpenOptions{}); }
+
+std::unique_ptr<Preferences> Preferences::Open(const fs::path& file, const OpenOptions& options) {
   std::string problem;
-  bool inUse = false;
-  if (!ec) {
-    if (auto impl = Impl::TryOpen(file, problem, &inUse)) {
-      return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
-    }
-    // A store another running game holds is the player's good data: never move it aside for that.
-    if (inUse) {
-      Log::Error(Log::Format("preferences: {0} is in use by another process: {1}", file.string(), problem));
-      return nullptr;
-    }
-  } else {
-    problem = ec.message();
-  }
-  if (ec || !AnyExists(file)) {
-    Log::Error(Log::Format("preferences: cannot create {0}: {1}", file.string(), problem));
-    return nullptr;
-  }
-  std::string moveProblem;
-  const fs::path aside = MoveAside(file, moveProblem);
-  if (aside.empty()) {
-    Log::Error(
-        Log::Format("preferences: {0} is unusable ({1}) and {2}", file.string(), problem, moveProblem));
-    return nullptr;
-  }
-  std::string freshProblem;
-  auto impl = Impl::TryOpen(file, freshProblem);
+  auto impl = Impl::OpenFile(file, options, problem);
   if (!impl) {
-    Log::Error(Log::Format("preferences: cannot create {0}: {1}", file.string(), freshProblem));
+    Log::Error("preferences: " + problem);
     return nullptr;
   }
-  Log::Warning(Log::Format("preferences: {0} was unusable ({1}); moved it to {2} and started empty",
-                           file.string(), problem, aside.string()));
   return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value) { impl_->Store(key, value); }
-void Preferences::SetInt(const std::string& key, int32_t value) { impl_->Store(key, value); }
-void Preferences::SetFloat(const std::string& key, float value) { impl_->Store(key, value); }
+std::unique_ptr<Preferences> Preferences::OpenInMemory() {
+  auto impl = std::make_unique<Impl>();
+  impl->backing = Backing::Memory;
+  return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
+}
+
+std::unique_ptr<Preferences> Preferences::OpenForRun(const fs::path& dataDir, fs::path& scratchDir) {
+  std::string dataProblem;
+  if (!dataDir.empty()) {
+    if (auto impl = Impl::OpenFile(dataDir / "prefs.db", {}, dataProblem)) {
+      return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
+    }
+    dataProblem += "; ";
+  }
+  std::string scratchProblem;
+  const fs::path scratch = MakeScratchFolder(scratchProblem);
+  if (!scratch.empty()) {
+    if (auto impl = Impl::OpenFile(scratch / "prefs.db", {}, scratchProblem)) {
+      scratchDir = scratch;
+      if (!dataDir.empty()) {
+        Log::Error(Log::Format("preferences: {0}settings are kept in {1} for this run only", dataProblem,
+                               scratch.string()));
+      }
+      return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
+    }
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+  }
+  Log::Error(Log::Format("preferences: {0}{1}; settings are kept in memory for this run only", dataProblem,
+                         scratchProblem));
+  return OpenInMemory();
+}
+
+bool Preferences::SetString(const std::string& key, const std::string& value) {
+  return impl_->Store(key, value);
+}
+bool Preferences::SetInt(const std::string& key, int32_t value) { return impl_->Store(key, value); }
+bool Preferences::SetFloat(const std::string& key, float value) { return impl_->Store(key, value); }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) const {
   const auto* value = impl_->Find<std::string>(key);
@@ -346,19 +602,33 @@ float Preferences::GetFloat(const std::string& key, float defaultValue) const {
 
 bool Preferences::HasKey(const std::string& key) const { return impl_->cache.contains(key); }
 
-void Preferences::DeleteKey(const std::string& key) {
+bool Preferences::DeleteKey(const std::string& key) {
+  if (!impl_->Writable()) {
+    impl_->cache.erase(key);
+    return false;
+  }
   sqlite3_stmt* statement = impl_->remove.get();
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (impl_->Run(statement, "deleting \"" + key + "\"")) {
-    impl_->cache.erase(key);
+  if (!impl_->Run(statement, "deleting \"" + key + "\"")) {
+    return false;
   }
+  impl_->cache.erase(key);
+  return true;
 }
 
-void Preferences::DeleteAll() {
-  if (impl_->Run(impl_->removeAll.get(), "deleting every key")) {
+bool Preferences::DeleteAll() {
+  if (!impl_->Writable()) {
     impl_->cache.clear();
+    return false;
   }
+  if (!impl_->Run(impl_->removeAll.get(), "deleting every key")) {
+    return false;
+  }
+  impl_->cache.clear();
+  return true;
 }
+
+Preferences::Backing Preferences::backing() const { return impl_->backing; }
 
 const fs::path& Preferences::file() const { return impl_->file; }
 

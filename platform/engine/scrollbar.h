@@ -1,4 +1,4 @@
-// A scroll position (0 to 1) and the visible fraction (`size`) of a scrolled list.
+// A scroll position (0 to 1; NaN counts as 0) and the visible fraction (`size`) of a scrolled list.
 #pragma once
 
 #include "platform/engine/component.h"

@@ -1,5 +1,5 @@
-// A value between `minValue` and `maxValue`. Setting `value` clamps it and tells the listeners when it
-// changed.
+// A value between `minValue` and `maxValue`. Setting `value` clamps it (NaN counts as `minValue`, where a
+// new slider starts) and tells the listeners when it changed.
 #pragma once
 
 #include <vector>

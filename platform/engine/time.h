@@ -2,11 +2,15 @@
 // the real frame clock. The engine advances both in exactly one place, at the start of a frame.
 #pragma once
 
+#include <algorithm>
+
 namespace engine {
 
 class Time {
  public:
   static constexpr float kFixedDeltaTime = 0.02f;
+  // Past this a frame's game time outruns the fixed steps a frame may catch up many times over.
+  static constexpr float kMaxTimeScale = 100;
 
   float time() const { return static_cast<float>(time_); }
   double timeAsDouble() const { return time_; }
@@ -20,8 +24,8 @@ class Time {
   bool inFixedStep() const { return inFixedStep_; }
 
   float timeScale() const { return timeScale_; }
-  // Negative scales are meaningless; they are taken as 0.
-  void set_timeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
+  // Negative scales and NaN are meaningless; they are taken as 0. Larger ones stop at kMaxTimeScale.
+  void set_timeScale(float scale) { timeScale_ = scale > 0 ? std::min(scale, kMaxTimeScale) : 0; }
 
  private:
   friend class Engine;

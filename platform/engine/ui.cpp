@@ -4,6 +4,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scrollbar.h"
+#include "platform/engine/setting_value.h"
 #include "platform/engine/slider.h"
 
 namespace engine {
@@ -63,12 +64,12 @@ void Slider::set_value(float v) {
 
 float Slider::Clamp(float v) const {
   float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
-  v = std::clamp(v, lo, hi);
+  v = SettingValue(v, lo, lo, hi);
   return wholeNumbers ? std::round(v) : v;
 }
 
 void Scrollbar::set_value(float v) {
-  v = std::clamp(v, 0.0f, 1.0f);
+  v = SettingValue(v, 0, 0, 1);
   if (v == value_) return;
   value_ = v;
   onValueChanged.Invoke(value_);

@@ -1,10 +1,14 @@
-// The save manager against a real preference store: first start, loading stored texts (damaged ones kept
-// aside), bit sets, purchases, what saves and what does not, the U key and the per-frame sound volume.
+// The save manager against a real preference store: first start, loading stored texts (unreadable ones kept
+// aside, each under its own key, and never replaced before they are kept), bit sets, purchases, what saves
+// and what does not, the U key and the per-frame sound volume (NaN included).
 #include "core/save_manager.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -13,11 +17,13 @@
 #include "core/core_types.h"
 #include "core/helper.h"
 #include "core/sound_manager.h"
+#include "platform/backend/null_backend.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
 #include "tests/core/save_record_testing.h"
+#include "tests/engine/file_size_limit.h"
 
 namespace {
 
@@ -123,6 +129,78 @@ TEST(SaveManagerLoad, StoredTextsGiveTheirRecordOrANewOneWithTheTextKeptAside) {
       EXPECT_TRUE(lines.empty()) << c.label << ": nothing logged";
     }
   }
+  engine::Log::SetEchoToStderr(true);
+}
+
+bool AnyContains(const std::vector<std::string>& lines, const std::string& part) {
+  for (const auto& line : lines) {
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(SaveManagerLoad, UnreadableTextStaysUnderSaveUntilItsCopyIsKept) {
+  engine::Log::SetEchoToStderr(false);
+  engine::Engine engine;
+  RegisterCoreTypes(engine.registry());
+  const std::string unreadable = "not a record " + std::string(size_t{64} * 1024, 'x');
+  ASSERT_TRUE(engine.prefs().SetString("save", unreadable));
+  const std::filesystem::path wal = engine.prefs().file().string() + "-wal";
+  engine::Log::Clear();
+  SaveManager* manager = nullptr;
+  {
+    // Room for a new record's few pages, not for a copy of the text.
+    FileSizeLimit fullDisk(std::filesystem::file_size(wal) + 16 * 1024);
+    manager = engine.CreateGameObject("SaveManager").AddComponent<SaveManager>();
+    ExpectSameRecord(manager->state, SaveState{}, "the game runs on a new record");
+    EXPECT_EQ(engine.prefs().GetString("save"), unreadable) << "the stored text stays where it is";
+    EXPECT_FALSE(engine.prefs().HasKey("save.damaged"));
+    auto lines = engine::Log::TakeTexts();
+    EXPECT_FALSE(AnyContains(lines, "kept under save.damaged,")) << "the log claims no copy";
+    EXPECT_TRUE(AnyContains(lines, "could not be kept under save.damaged")) << "and says what happened";
+
+    manager->state.gold = 500;
+    manager->Save();
+    EXPECT_EQ(engine.prefs().GetString("save"), unreadable) << "a later Save does not replace it either";
+    manager->ResetSave();
+    EXPECT_EQ(engine.prefs().GetString("save"), unreadable) << "nor does a reset delete it";
+    engine::Log::Clear();
+  }
+  manager->Save();  // room again
+  EXPECT_EQ(engine.prefs().GetString("save.damaged"), unreadable) << "first the text is kept";
+  const auto stored = Helper::Deserialize(engine.prefs().GetString("save"));
+  ASSERT_TRUE(stored) << "then the record is saved";
+  EXPECT_EQ(stored->gold, 500);
+  EXPECT_TRUE(AnyContains(engine::Log::TakeTexts(), "now kept under save.damaged"));
+  engine::Log::SetEchoToStderr(true);
+}
+
+TEST(SaveManagerLoad, EachUnreadableTextIsKeptUnderItsOwnKey) {
+  engine::Log::SetEchoToStderr(false);
+  std::string pattern = (std::filesystem::temp_directory_path() / "save_manager_test.XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  const char* keys[] = {"save.damaged", "save.damaged.2", "save.damaged.3"};
+  for (int start = 0; start < 3; ++start) {
+    engine::EngineOptions options;
+    options.dataDir = folder;
+    engine::Engine engine(std::move(options));
+    RegisterCoreTypes(engine.registry());
+    const std::string text = "<SaveState><gold>lost " + std::to_string(start) + "</gold></SaveState>";
+    engine.prefs().SetString("save", text);
+    engine::Log::Clear();
+    engine.CreateGameObject("SaveManager").AddComponent<SaveManager>();
+    for (int earlier = 0; earlier <= start; ++earlier) {
+      EXPECT_EQ(engine.prefs().GetString(keys[earlier]),
+                "<SaveState><gold>lost " + std::to_string(earlier) + "</gold></SaveState>")
+          << "start " << start << ": " << keys[earlier] << " keeps its own text";
+    }
+    EXPECT_FALSE(engine.prefs().HasKey(keys[start] + std::string(".x"))) << "no stray key";
+    EXPECT_EQ(engine.prefs().GetString("save"), kFirstStartText) << "start " << start;
+    EXPECT_TRUE(AnyContains(engine::Log::TakeTexts(), std::string("kept under ") + keys[start] + ","))
+        << "start " << start << ": the log names the key";
+  }
+  std::filesystem::remove_all(folder);
   engine::Log::SetEchoToStderr(true);
 }
 
@@ -287,6 +365,19 @@ TEST_F(SaveManagerSceneTest, StoredSoundLevelReplacesAnyOtherVolumeNextFrame) {
     engine_.Frame(1.0 / 60);
     EXPECT_FLOAT_EQ(Source().volume(), 0.25f) << scene << ": the change lasts one frame only";
   }
+}
+
+TEST_F(SaveManagerSceneTest, StoredSoundLevelOfNaNPlaysAtTheDefaultAndRecordsNoChangePerFrame) {
+  SaveManager::Instance->state.soundLevel = std::nanf("");
+  engine_.Frame(1.0 / 60);
+  EXPECT_EQ(Source().volume(), 1) << "NaN counts as the new-record level, 1";
+  LoadAndRun("GamePlay");  // the loop sounds now
+  auto& backend = static_cast<backend::NullBackend&>(engine_.backend());
+  const size_t recorded = backend.soundEvents.size() + backend.droppedSoundEvents;
+  for (int frame = 0; frame < 600; ++frame) engine_.Frame(1.0 / 60);
+  EXPECT_EQ(backend.soundEvents.size() + backend.droppedSoundEvents, recorded)
+      << "the same level every frame is no change";
+  for (const auto& [id, voice] : backend.voices()) EXPECT_EQ(voice.volume, 1) << voice.clip;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
-// Audio sources against the null backend's record: a one-shot plays over a loop without stopping it, and
-// every voice follows the source's volume and mute.
+// Audio sources against the null backend's record: a one-shot plays over a loop without stopping it, every
+// voice follows the source's volume and mute, no non-finite volume reaches a voice, and the record stays
+// bounded in a long run.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/backend/null_backend.h"
 #include "platform/engine/audio_source.h"
@@ -90,6 +93,47 @@ TEST_F(Audio, DeactivationSilencesTheSource) {
   source->gameObject().SetActive(false);
   EXPECT_EQ(Sounding(), std::vector<std::string>{});
   EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Audio, NonFiniteVolumesNeverReachAVoice) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    float volume, scale;
+    std::vector<std::string> sounding;
+  };
+  const Case cases[] = {
+      {"NaN volume counts as full", std::nanf(""), 0.5f, {"loop 1 loop", "click 0.5"}},
+      {"infinite volume is full", kInf, 0.5f, {"loop 1 loop", "click 0.5"}},
+      {"minus infinity is silence", -kInf, 0.5f, {"loop 0 loop", "click 0"}},
+      {"NaN scale counts as 1", 0.4f, std::nanf(""), {"loop 0.4 loop", "click 0.4"}},
+      {"infinite scale is 1", 0.4f, kInf, {"loop 0.4 loop", "click 0.4"}},
+      {"negative scale is silence", 0.4f, -2, {"loop 0.4 loop", "click 0"}},
+  };
+  for (const auto& c : cases) {
+    source->set_volume(c.volume);
+    source->PlayOneShot(click, c.scale);
+    EXPECT_TRUE(std::isfinite(source->volume())) << c.what;
+    EXPECT_EQ(Sounding(), c.sounding) << c.what;
+    for (int i = 0; i < 12; ++i) engine.Frame(1.0 / 60);  // the click is over
+  }
+  source->volume_ = std::nanf("");  // the field itself, as a scene file or a scenario writes it
+  source->PlayOneShot(click);
+  EXPECT_EQ(Sounding(), (std::vector<std::string>{"loop 0.4 loop", "click 1"})) << "NaN field counts as full";
+}
+
+TEST_F(Audio, RecordStaysBoundedInALongRun) {
+  source->set_volume(std::nanf(""));
+  const size_t afterFirst = backend().soundEvents.size();
+  for (int frame = 0; frame < 20000; ++frame) source->set_volume(std::nanf(""));
+  EXPECT_EQ(backend().soundEvents.size(), afterFirst) << "the same volume again is no change";
+
+  constexpr size_t kCap = backend::NullBackend::kMaxSoundEvents;
+  for (size_t i = 0; i < kCap + 100; ++i) source->set_volume(i % 2 ? 0.25f : 0.75f);
+  EXPECT_EQ(backend().soundEvents.size(), kCap) << "only the newest are kept";
+  EXPECT_GT(backend().droppedSoundEvents, 0u) << "and the dropped ones are counted";
+  ASSERT_FALSE(backend().soundEvents.empty());
+  EXPECT_EQ(backend().soundEvents.back().volume, 0.25f) << "the last change is the last record";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Preference store: typed values, reopening, damaged files moved aside, failed writes, and a child process
-// killed mid-write 200 times with every key still whole.
+// Preference store: typed values, reopening, damaged files moved aside (and only those), read-only media,
+// failed writes, the fall-back to memory, and a child process killed mid-write 200 times with every key
+// still whole.
 #include "platform/engine/preferences.h"
 
 #include <fcntl.h>
@@ -21,12 +22,15 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "tests/engine/file_size_limit.h"
 
 namespace {
 
@@ -283,24 +287,212 @@ TEST_F(PreferencesTest, UncreatableFileGivesNullAndLogsError) {
   EXPECT_TRUE(fs::exists(dir_ / "plain")) << "nothing was moved or deleted";
 }
 
-// The file-size limit makes the kernel refuse writes past it, as a full disk does.
-class FileSizeLimit {
+// An SQLite VFS over the machine's own that behaves like another medium. Tests run as root, which ignores
+// file permissions, so a read-only medium cannot be made with chmod.
+class MediumVfs {
  public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
+  enum class Fault {
+    ReadOnly,      // existing files open for reading only; nothing can be created or deleted
+    FailingReads,  // every read is an I/O error, as from a bad sector
+  };
+  MediumVfs(const char* name, Fault fault) : real_(sqlite3_vfs_find(nullptr)), fault_(fault) {
+    vfs_ = *real_;
+    vfs_.zName = name;
+    vfs_.pAppData = this;
+    vfs_.xOpen = &OpenFile;
+    vfs_.xDelete = &DeleteFile;
+    sqlite3_vfs_register(&vfs_, 0);
   }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, SIG_DFL);
+  ~MediumVfs() { sqlite3_vfs_unregister(&vfs_); }
+  MediumVfs(const MediumVfs&) = delete;
+  MediumVfs& operator=(const MediumVfs&) = delete;
+
+ private:
+  static MediumVfs& Self(sqlite3_vfs* vfs) { return *static_cast<MediumVfs*>(vfs->pAppData); }
+
+  static int OpenFile(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    MediumVfs& self = Self(vfs);
+    sqlite3_vfs* real = self.real_;
+    if (self.fault_ == Fault::ReadOnly && name != nullptr) {
+      int exists = 0;
+      if (real->xAccess(real, name, SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists) {
+        file->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+      }
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    const int rc = real->xOpen(real, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && self.fault_ == Fault::FailingReads && file->pMethods != nullptr) {
+      self.methods_ = *file->pMethods;
+      self.methods_.xRead = [](sqlite3_file*, void*, int, sqlite3_int64) { return SQLITE_IOERR_READ; };
+      file->pMethods = &self.methods_;
+    }
+    return rc;
+  }
+
+  static int DeleteFile(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    MediumVfs& self = Self(vfs);
+    if (self.fault_ == Fault::ReadOnly) return SQLITE_IOERR_DELETE;
+    return self.real_->xDelete(self.real_, name, syncDir);
+  }
+
+  sqlite3_vfs* real_;
+  Fault fault_;
+  sqlite3_vfs vfs_{};
+  sqlite3_io_methods methods_{};
+};
+
+Preferences::OpenOptions Through(const char* vfs) {
+  Preferences::OpenOptions options;
+  options.vfs = vfs;
+  return options;
+}
+
+TEST_F(PreferencesTest, ReadOnlyStoreIsReadAndKeepsChangesForTheRunOnly) {
+  {
+    auto prefs = Preferences::Open(file_);
+    ASSERT_NE(prefs, nullptr);
+    prefs->SetString("save", "progress");
+    prefs->SetInt("HasBeenShowChestPanel", 1);
+  }
+  const std::string bytes = ReadBytes(file_);
+  MediumVfs medium("read-only-medium", MediumVfs::Fault::ReadOnly);
+  Log::Clear();
+  {
+    auto prefs = Preferences::Open(file_, Through("read-only-medium"));
+    ASSERT_NE(prefs, nullptr) << Join(Log::TakeTexts());
+    EXPECT_EQ(prefs->backing(), Preferences::Backing::ReadOnly);
+    EXPECT_EQ(prefs->GetString("save"), "progress") << "the player's progress is read";
+    EXPECT_EQ(prefs->GetInt("HasBeenShowChestPanel"), 1);
+    EXPECT_TRUE(Others().empty()) << "nothing was moved aside";
+    EXPECT_EQ(Join(Log::TakeTexts()), "") << "opening a readable store logs nothing";
+
+    struct Write {
+      const char* what;
+      std::function<bool(Preferences&)> act;
+      Reads after;
+    };
+    const Write writes[] = {
+        {"set", [](auto& p) { return p.SetString("save", "newer"); }, Text("newer")},
+        {"set again", [](auto& p) { return p.SetString("save", "newest"); }, Text("newest")},
+        {"delete", [](auto& p) { return p.DeleteKey("save"); }, kAbsent},
+        {"set after delete", [](auto& p) { return p.SetFloat("save", 0.5f); }, Float(0.5f)},
+        {"delete all", [](auto& p) { return p.DeleteAll(); }, kAbsent},
+    };
+    for (const auto& write : writes) {
+      EXPECT_FALSE(write.act(*prefs)) << write.what << ": not kept in the file, and says so";
+      EXPECT_EQ(Read(*prefs, "save"), write.after) << write.what << ": this run sees its own change";
+    }
+    const auto lines = Log::TakeTexts();
+    ASSERT_EQ(lines.size(), 1u) << "reported once: " << Join(lines);
+    EXPECT_NE(lines[0].find("read-only"), std::string::npos) << lines[0];
+  }
+  EXPECT_EQ(ReadBytes(file_), bytes) << "the file is exactly as it was";
+  auto writable = Preferences::Open(file_);
+  ASSERT_NE(writable, nullptr);
+  EXPECT_EQ(writable->GetString("save"), "progress") << "once writable again, the store works as before";
+}
+
+TEST_F(PreferencesTest, OnlyDamageMovesAFileAside) {
+  {
+    auto prefs = Preferences::Open(file_);
+    ASSERT_NE(prefs, nullptr);
+    prefs->SetString("save", "progress");
+  }
+  const std::string bytes = ReadBytes(file_);
+  {
+    MediumVfs failing("failing-reads", MediumVfs::Fault::FailingReads);
+    Log::Clear();
+    EXPECT_EQ(Preferences::Open(file_, Through("failing-reads")), nullptr) << "a file that cannot be read";
+    const auto lines = Log::Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error) << lines[0].text;
+    EXPECT_NE(lines[0].text.find(file_.string()), std::string::npos) << lines[0].text;
+  }
+  EXPECT_TRUE(Others().empty()) << "an I/O error is no damage: nothing was moved aside";
+  EXPECT_EQ(ReadBytes(file_), bytes);
+  auto prefs = Preferences::Open(file_);
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->GetString("save"), "progress");
+}
+
+// Points TMPDIR somewhere for one scope.
+class ScopedTmpdir {
+ public:
+  explicit ScopedTmpdir(const fs::path& folder) {
+    if (const char* old = std::getenv("TMPDIR")) saved_ = old;
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~ScopedTmpdir() {
+    if (saved_) {
+      setenv("TMPDIR", saved_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
   }
 
  private:
-  rlimit saved_{};
+  std::optional<std::string> saved_;
 };
+
+TEST_F(PreferencesTest, RunFallsBackToScratchThenToMemoryAndSaysSoOnce) {
+  WriteBytes(dir_ / "plain", "a file where a folder should be");
+  const fs::path goodData = dir_ / "data";
+  const fs::path badData = dir_ / "plain" / "data";
+  const fs::path goodTemp = dir_;
+  const fs::path noFolder = dir_ / "no such folder";
+  struct Case {
+    const char* what;
+    fs::path data, temp;
+    Preferences::Backing backing;
+    bool scratch;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"data folder", goodData, noFolder, Preferences::Backing::File, false, 0},
+      {"no data folder given (tests)", "", goodTemp, Preferences::Backing::File, true, 0},
+      {"data folder unusable", badData, goodTemp, Preferences::Backing::File, true, 1},
+      {"TMPDIR names no folder", "", noFolder, Preferences::Backing::Memory, false, 1},
+      {"TMPDIR is a file", "", dir_ / "plain", Preferences::Backing::Memory, false, 1},
+      {"neither can be written", badData, noFolder, Preferences::Backing::Memory, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTmpdir tmpdir(c.temp);
+    Log::Clear();
+    fs::path scratch;
+    auto prefs = Preferences::OpenForRun(c.data, scratch);
+    ASSERT_NE(prefs, nullptr) << "never null";
+    EXPECT_EQ(prefs->backing(), c.backing);
+    EXPECT_EQ(!scratch.empty(), c.scratch) << scratch;
+    const auto lines = Log::TakeTexts();
+    EXPECT_EQ(lines.size(), c.lines) << Join(lines);
+    if (c.backing == Preferences::Backing::Memory && !lines.empty()) {
+      EXPECT_NE(lines[0].find("memory"), std::string::npos) << lines[0];
+    }
+    EXPECT_FALSE(prefs->SetString("save", "progress") && c.backing == Preferences::Backing::Memory);
+    EXPECT_EQ(prefs->GetString("save"), "progress") << "the run keeps what it writes";
+    EXPECT_EQ(Join(Log::TakeTexts()), "") << "writes to a memory store are not reported again";
+    prefs.reset();
+    if (!scratch.empty()) fs::remove_all(scratch);
+  }
+}
+
+TEST_F(PreferencesTest, EngineStartsOnAMemoryStoreWhenNoFolderCanBeWritten) {
+  WriteBytes(dir_ / "plain", "a file where a folder should be");
+  ScopedTmpdir tmpdir(dir_ / "no such folder");
+  Log::Clear();
+  engine::EngineOptions options;
+  options.dataDir = dir_ / "plain" / "data";
+  engine::Engine engine(std::move(options));
+  EXPECT_EQ(engine.prefs().backing(), Preferences::Backing::Memory);
+  engine.prefs().SetInt("HasBeenShowChestPanel", 1);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(engine.prefs().GetInt("HasBeenShowChestPanel"), 1);
+  const auto lines = Log::TakeTexts();
+  ASSERT_EQ(lines.size(), 1u) << "said once: " << Join(lines);
+  EXPECT_NE(lines[0].find("memory"), std::string::npos) << lines[0];
+}
 
 TEST_F(PreferencesTest, FailedWriteIsLoggedAndKeepsTheOldValue) {
   auto prefs = Preferences::Open(file_);

@@ -1,6 +1,7 @@
 // Time scale against scaled and real waits, delayed calls by name, fixed steps and frame steps. Frames of
 // 0.125 s and waits of 0.25 s keep every deadline exact in binary.
 #include <cmath>
+#include <limits>
 
 #include "tests/engine/engine_fixture.h"
 
@@ -152,13 +153,25 @@ TEST_F(Time, MeaninglessScalesAreTakenAsZero) {
     float scale;
     float expected;
   };
-  const Case cases[] = {{-1, 0}, {-0.001f, 0}, {std::nanf(""), 0}, {0.5f, 0.5f}, {2, 2}};
+  const Case cases[] = {{-1, 0},      {-0.001f, 0}, {std::nanf(""), 0},
+                        {0.5f, 0.5f}, {2, 2},       {-std::numeric_limits<float>::infinity(), 0}};
   for (const auto& c : cases) {
     engine::Engine fresh(enginetest::OptionsFor(assets));
     fresh.time().set_timeScale(c.scale);
     EXPECT_EQ(fresh.time().timeScale(), c.expected) << "set " << c.scale;
     fresh.Frame(0.5);
     EXPECT_DOUBLE_EQ(fresh.time().timeAsDouble(), 0.5 * c.expected) << "set " << c.scale;
+  }
+}
+
+TEST_F(Time, ScalesStopAtTheFastestOne) {
+  const float kMax = engine::Time::kMaxTimeScale;
+  for (const float scale : {kMax, kMax * 2, std::numeric_limits<float>::infinity()}) {
+    engine::Engine fresh(enginetest::OptionsFor(assets));
+    fresh.time().set_timeScale(scale);
+    EXPECT_EQ(fresh.time().timeScale(), kMax) << "set " << scale;
+    fresh.Frame(0.5);
+    EXPECT_TRUE(std::isfinite(fresh.time().deltaTime())) << "set " << scale;
   }
 }
 

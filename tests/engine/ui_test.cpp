@@ -1,6 +1,8 @@
 // UI state: buttons run their scene-file calls then code listeners, only when they can be used; sliders clamp
-// and notify only on change; filled images clamp their amount.
+// and notify only on change; filled images clamp their amount; NaN and infinities never get through.
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
@@ -8,6 +10,9 @@
 #include "tests/engine/engine_fixture.h"
 
 namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::nanf("");
 
 class Menu : public engine::Component {
  public:
@@ -113,20 +118,22 @@ TEST_F(Ui, SliderClampsAndNotifiesOnlyOnChange) {
     float value;
     bool notified;
   };
-  const Step steps[] = {{3, 3, true},    {3, 3, false}, {20, 10, true},
-                        {11, 10, false}, {-5, 0, true}, {0, 0, false}};
+  const Step steps[] = {{3, 3, true},  {3, 3, false},   {20, 10, true},   {11, 10, false},
+                        {-5, 0, true}, {0, 0, false},   {kInf, 10, true}, {-kInf, 0, true},
+                        {4, 4, true},  {kNaN, 0, true}, {kNaN, 0, false}};
   for (const auto& s : steps) {
     size_t before = heard.size();
     volume->set_value(s.set);
     EXPECT_EQ(volume->value(), s.value) << "set " << s.set;
     EXPECT_EQ(heard.size(), before + (s.notified ? 1 : 0)) << "set " << s.set;
   }
-  EXPECT_EQ(heard, (std::vector<float>{3, 10, 0}));
-  EXPECT_EQ(menu->volumes, (std::vector<float>{3, 10, 0})) << "the scene's call gets the value too";
+  EXPECT_EQ(heard, (std::vector<float>{3, 10, 0, 10, 0, 4, 0}));
+  EXPECT_EQ(menu->volumes, (std::vector<float>{3, 10, 0, 10, 0, 4, 0}))
+      << "the scene's call gets the value too";
 
   volume->SetValueWithoutNotify(99);
   EXPECT_EQ(volume->value(), 10) << "clamped without telling anyone";
-  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard.size(), 7u);
   volume->wholeNumbers = true;
   volume->set_value(2.6f);
   EXPECT_EQ(volume->value(), 3) << "whole numbers round";
@@ -138,7 +145,8 @@ TEST_F(Ui, FillAmountIsClamped) {
   struct Case {
     float set, expected;
   };
-  for (const Case& c : {Case{-0.5f, 0}, Case{0.25f, 0.25f}, Case{1.5f, 1}, Case{1, 1}}) {
+  for (const Case& c : {Case{-0.5f, 0}, Case{0.25f, 0.25f}, Case{1.5f, 1}, Case{1, 1}, Case{-kInf, 0},
+                        Case{kInf, 1}, Case{0.5f, 0.5f}, Case{kNaN, 1}}) {
     image->set_fillAmount(c.set);
     EXPECT_EQ(image->fillAmount, c.expected) << "set " << c.set;
   }
