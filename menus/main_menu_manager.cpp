@@ -8,6 +8,7 @@
 #include "menus/menu_services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_traits.h"
+#include "platform/engine/setting_value.h"
 
 engine::Handle<MainMenuManager> MainMenuManager::Instance;
 
@@ -83,8 +84,10 @@ void MainMenuManager::OnSetQuality(float qualityIndex) {
   if (saves == nullptr) return;
   saves->state.quality = qualityIndex;
   saves->Save();
-  // Truncated toward zero, as the stored value's integer part names the level.
-  engine().application().SetQualityLevel(static_cast<int>(std::trunc(qualityIndex)));
+  // Truncated toward zero, as the stored value's integer part names the level; a NaN or an infinity from a
+  // caller is the cheapest level or the top one, never an undefined conversion.
+  const float level = engine::SettingValue(qualityIndex, 0.0f, 0.0f, 1000.0f);
+  engine().application().SetQualityLevel(static_cast<int>(std::trunc(level)));
 }
 
 void MainMenuManager::OnMusicButton(float volume) {

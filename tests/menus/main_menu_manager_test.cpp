@@ -153,6 +153,18 @@ TEST_F(MainMenuManagerTest, SlidersStoreTheirSettings) {
   EXPECT_EQ(NativeAds(), 0) << "sliders ask for no ad";
 }
 
+TEST_F(MainMenuManagerTest, AQualityThatIsNoNumberPicksALevelInRange) {
+  OpenMenu(MenuScene());
+  const struct {
+    std::string value;
+    int level;
+  } cases[] = {{"nan", 0}, {"inf", 2}, {"-inf", 0}, {"1e30", 2}};
+  for (const auto& c : cases) {
+    Call("MainMenuManager", "OnSetQuality", c.value);
+    EXPECT_EQ(engine_.application().GetQualityLevel(), c.level) << c.value;
+  }
+}
+
 TEST_F(MainMenuManagerTest, StartAppliesTheStoredVolumesAndOptionsShowTheStoredSettings) {
   Record().musicLevel = 0.3f;
   Record().soundLevel = 0.4f;
