@@ -10,12 +10,14 @@ namespace app {
 
 Game::~Game() = default;
 
-std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
+std::unique_ptr<Game> Game::Create(const Options& options, std::string& error,
+                                   std::unique_ptr<backend::Backend> backend) {
   std::unique_ptr<Game> game(new Game());
   game->options_ = options;
   engine::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   engineOptions.editor = options.editor;
+  engineOptions.backend = std::move(backend);
   game->engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
   RegisterGameTypes(game->engine_->registry());
   game->physics_ = std::make_unique<physics::PhysicsSystem>(*game->engine_);
@@ -29,7 +31,9 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
     error = "the start-up scene cannot be read: " + readError;
     return nullptr;
   }
-  scenes.SetDeterministic(options.headless || options.script.has_value() || options.demo);
+  // A recording runs on the fixed clock too, so that its replay meets every load at the same frame.
+  scenes.SetDeterministic(options.headless || options.script.has_value() || options.demo ||
+                          options.record.has_value());
   if (options.host == "jvm") {
     game->host_ = JvmHost::Start(*game->engine_, options, error);
     if (!game->host_) return nullptr;

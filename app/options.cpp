@@ -8,7 +8,8 @@ namespace app {
 std::string Usage() {
   return "usage: dossier [--headless] [--demo] [--script FILE|-] [--data-dir DIR] [--platform VIVO|MI|OPPO]\n"
          "               [--host none|jvm] [--ad-tag] [--editor] [--dt SECONDS] [--screenshot FILE --frames "
-         "N]\n";
+         "N]\n"
+         "               [--record FILE]\n";
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -82,6 +83,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return false;
       }
       options.frames = n;
+    } else if (arg == "--record") {
+      if (!value(v)) return false;
+      options.record = v;
     } else if (arg == "--help" || arg == "-h") {
       error = "";
       return false;

@@ -19,7 +19,8 @@ struct Options {
   double dt = 1.0 / 60.0;
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::optional<std::filesystem::path> screenshot;
-  int frames = 0;
+  int frames = 0;                               // with --screenshot: frames drawn before the picture
+  std::optional<std::filesystem::path> record;  // write the player's input as a scenario
 };
 
 // Fills `options`; false with `error` set for an unknown option or a bad value.

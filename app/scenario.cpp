@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/recorder.h"
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -240,6 +241,12 @@ void Scenario::Command(const std::vector<std::string>& t, size_t f) {
     if (t.size() - f < 3) throw ScenarioError("usage: repeat N COMMAND...");
     long n = ParseCount(t[f + 1], "N");
     for (long i = 0; i < n; ++i) Command(t, f + 2);
+  } else if (name == "input") {
+    backend::InputFrame frame;
+    std::string error;
+    if (!ParseInputFrame(t, f + 1, frame, error)) throw ScenarioError(error);
+    engine_.input().InjectFrame(frame);
+    RunFrames(1);
   } else if (name == "print") {
     Print(t, f);
   } else {

@@ -1,0 +1,82 @@
+// The mouse belongs to the mission while a player is in control; Esc and focus loss give it back.
+#include "app/window_runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include "app/game.h"
+#include "app/scenario.h"
+#include "app/script_file.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/engine/engine.h"
+#include "platform/kit/shooter_player.h"
+
+namespace app {
+namespace {
+
+class MouseHold {
+ public:
+  // Called before each frame, with what the last frame's input said.
+  void Update(engine::Engine& engine, backend::sdl::SdlBackend& window) {
+    const engine::Input& input = engine.input();
+    const kit::ShooterPlayer* player = engine.FindObjectOfType<kit::ShooterPlayer>();
+    const bool playing = player != nullptr && player->enabled() && player->readInput && !player->isDead() &&
+                         engine.time().timeScale() > 0;
+    if (input.GetKeyDown(engine::KeyCode::Escape)) released_ = true;
+    if (!window.hasFocus()) released_ = true;
+    // A click back in the window takes the mouse again.
+    if (input.pointerPressed() && window.hasFocus()) released_ = false;
+    window.SetMouseCaptured(playing && !released_);
+  }
+
+ private:
+  bool released_ = false;
+};
+
+bool RunScript(Game& game, const Options& options, std::ostream& out, std::ostream& err) {
+  std::ifstream file;
+  std::istream* in = OpenScript(*options.script, file, err);
+  if (in == nullptr) return false;
+  Scenario scenario(game.engine(), options.dt, game.hooks(), out);
+  if (!scenario.Run(*in, *options.script, err)) return false;
+  scenario.Execute("frames 0");  // opens the start-up scene when the script ran no frame
+  return true;
+}
+
+}  // namespace
+
+int RunWindow(Game& game, backend::sdl::SdlBackend& window, const Options& options, std::ostream& out,
+              std::ostream& err) {
+  engine::Engine& engine = game.engine();
+  if (options.script) {
+    if (!RunScript(game, options, out, err)) return 1;
+  } else {
+    game.OpenStartupScene();
+  }
+  const bool fixedClock = options.record.has_value() || options.screenshot.has_value();
+  MouseHold mouse;
+  auto last = std::chrono::steady_clock::now();
+  for (int frame = 1; !engine.application().quitRequested(); ++frame) {
+    const auto now = std::chrono::steady_clock::now();
+    // A stall (a drag of the window, a breakpoint) is not played back as one long step.
+    const double dt =
+        fixedClock ? options.dt : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
+    last = now;
+    mouse.Update(engine, window);
+    if (options.screenshot && frame == std::max(1, options.frames))
+      window.CaptureNextFrame(options.screenshot->string());
+    engine.Frame(dt);
+    if (options.screenshot && frame >= std::max(1, options.frames)) {
+      if (!window.captured()) {
+        err << "dossier: " << window.captureError() << std::endl;
+        return 1;
+      }
+      return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace app

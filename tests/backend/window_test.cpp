@@ -1,0 +1,219 @@
+// The game in a real window (run under Xvfb): screenshots checked by their pixels, a click through SDL's
+// own event queue reaching a menu button, and sound on SDL's dummy driver.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/game.h"
+#include "app/game_types.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/texture.h"
+#include "platform/physics/physics_system.h"
+#include "tests/backend/window_arena.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pixel {
+  int r, g, b;
+};
+
+class Picture {
+ public:
+  explicit Picture(const fs::path& file) {
+    std::string error;
+    texture_ = engine::Texture::LoadPng(file, error);
+    EXPECT_TRUE(texture_) << error;
+  }
+  bool ok() const { return texture_ != nullptr; }
+  int width() const { return texture_->width(); }
+  int height() const { return texture_->height(); }
+  // x from the left, y from the top, as the PNG stores it.
+  Pixel At(int x, int y) const {
+    const auto& p = texture_->pixels();
+    const size_t i = (static_cast<size_t>(y) * texture_->width() + x) * 4;
+    return {p[i], p[i + 1], p[i + 2]};
+  }
+  // Pixels in the box for which `test` holds.
+  template <typename F>
+  int Count(int x0, int y0, int x1, int y1, F test) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
+    }
+    return n;
+  }
+  size_t Colours() const {
+    std::set<int> seen;
+    for (int y = 0; y < height(); y += 3) {
+      for (int x = 0; x < width(); x += 3) {
+        const Pixel p = At(x, y);
+        seen.insert((p.r / 8) << 10 | (p.g / 8) << 5 | (p.b / 8));
+      }
+    }
+    return seen.size();
+  }
+
+ private:
+  std::shared_ptr<engine::Texture> texture_;
+};
+
+bool White(Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+
+fs::path Scratch(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / "dossier-window-test";
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+int RunDossier(const std::string& args) {
+  const std::string command = std::string(DOSSIER_EXE) + " " + args;
+  return std::system(command.c_str());
+}
+
+std::unique_ptr<backend::sdl::SdlBackend> OpenWindow() {
+  std::string error;
+  backend::sdl::WindowOptions options;
+  options.vsync = false;
+  auto window = backend::sdl::SdlBackend::Create(options, error);
+  EXPECT_TRUE(window) << "no window: " << error;
+  if (window) {
+    EXPECT_TRUE(window->fontError().empty()) << window->fontError();
+  }
+  return window;
+}
+
+TEST(Window, MainMenuScreenshotShowsItsLabelsOnTheirButtons) {
+  const fs::path script = Scratch("menu.txt"), png = Scratch("menu.png");
+  { std::ofstream(script) << "until-scene MainMenu\nframes 5\n"; }
+  fs::remove(png);
+  ASSERT_EQ(RunDossier("--data-dir " + Scratch("data").string() + " --script " + script.string() +
+                       " --screenshot " + png.string() + " --frames 10"),
+            0);
+  Picture picture(png);
+  ASSERT_TRUE(picture.ok());
+  EXPECT_EQ(picture.width(), 1280);
+  EXPECT_EQ(picture.height(), 720);
+  // The Play button: 320 by 90 around (640, 432), green, with its white label in the middle.
+  auto green = [](Pixel p) { return p.g > p.r + 20 && p.g > p.b + 20; };
+  EXPECT_GT(picture.Count(490, 395, 790, 470, green), 300 * 75 / 2) << "the button's colour";
+  const int label = picture.Count(590, 410, 690, 455, White);
+  EXPECT_GT(label, 60) << "the label's strokes are drawn on the button";
+  EXPECT_LT(label, 100 * 45 / 2) << "a label, not a white block";
+  EXPECT_GT(picture.Count(340, 150, 940, 215, White), 200) << "the title";
+  EXPECT_EQ(picture.Count(0, 600, 1280, 720, White), 0) << "nothing below the button";
+}
+
+class WindowWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEchoToStderr(false);
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    window_ = window.get();
+    engine::EngineOptions options;
+    options.backend = std::move(window);
+    engine_ = std::make_unique<engine::Engine>(std::move(options));
+    app::RegisterGameTypes(engine_->registry());
+    physics_ = std::make_unique<physics::PhysicsSystem>(*engine_);
+  }
+  void TearDown() override {
+    physics_.reset();
+    engine_.reset();
+  }
+  void Load(int soldiers) {
+    engine_->scenes().AddSceneText("Yard", backendtest::WindowArena(soldiers));
+    ASSERT_TRUE(engine_->scenes().LoadNow("Yard"));
+    ASSERT_TRUE(engine_->scenes().lastProblems().empty()) << engine_->scenes().lastProblems().front();
+  }
+  Picture Shoot(const std::string& name, int frames) {
+    for (int i = 1; i < frames; ++i) engine_->Frame(1.0 / 60);
+    const fs::path png = Scratch(name);
+    window_->CaptureNextFrame(png.string());
+    engine_->Frame(1.0 / 60);
+    EXPECT_TRUE(window_->captured()) << window_->captureError();
+    return Picture(png);
+  }
+
+  backend::sdl::SdlBackend* window_ = nullptr;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<physics::PhysicsSystem> physics_;
+};
+
+TEST_F(WindowWorld, YardIsDrawnLitWithSkyGroundAndSoldiers) {
+  Load(5);
+  Picture picture = Shoot("yard.png", 20);
+  ASSERT_TRUE(picture.ok());
+  EXPECT_GT(picture.Colours(), 40u) << "shading, not flat colour";
+  const Pixel sky = picture.At(640, 5);
+  EXPECT_GT(sky.b, sky.r) << "sky blue at the top";
+  const Pixel ground = picture.At(640, 715);
+  EXPECT_GT(ground.g, ground.b) << "green ground at the bottom";
+  // Soldiers stand across the middle of the view: their olive uniforms and skin show there.
+  auto uniform = [](Pixel p) { return p.g > p.b + 15 && p.r > p.b && p.g < 160 && p.r < 150; };
+  EXPECT_GT(picture.Count(300, 250, 980, 450, uniform), 2000) << "soldiers in view";
+  auto skin = [](Pixel p) { return p.r > 150 && p.r > p.g + 20 && p.g > p.b + 10; };
+  EXPECT_GT(picture.Count(300, 200, 980, 400, skin), 50) << "faces";
+}
+
+TEST_F(WindowWorld, CheapestQualityStillDrawsTheWorld) {
+  Load(2);
+  engine_->application().SetQualityLevel(0);
+  Picture picture = Shoot("yard-low.png", 5);
+  ASSERT_TRUE(picture.ok());
+  EXPECT_GT(picture.Colours(), 20u);
+  EXPECT_GT(picture.At(640, 715).g, picture.At(640, 715).b) << "ground at the bottom";
+}
+
+TEST(WindowInput, AClickThroughSdlEventsPressesTheMenuButton) {
+  auto window = OpenWindow();
+  ASSERT_TRUE(window);
+  app::Options options;
+  options.dataDir = Scratch("click-data");
+  std::string error;
+  auto game = app::Game::Create(options, error, std::move(window));
+  ASSERT_TRUE(game) << error;
+  game->OpenStartupScene();
+  auto& engine = game->engine();
+  for (int i = 0; i < 3000 && engine.scenes().GetActiveScene().name != "MainMenu"; ++i)
+    engine.Frame(1.0 / 60);
+  ASSERT_EQ(engine.scenes().GetActiveScene().name, "MainMenu");
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 640;
+    e.button.y = 720 - 288;  // the Play button's centre, counted from the top
+    SDL_PushEvent(&e);
+    engine.Frame(1.0 / 60);
+  }
+  for (int i = 0; i < 600 && engine.scenes().GetActiveScene().name != "GamePlay"; ++i) engine.Frame(1.0 / 60);
+  EXPECT_EQ(engine.scenes().GetActiveScene().name, "GamePlay") << "the click loaded the mission scene";
+}
+
+TEST(WindowAudio, LoopAndOneShotsOnTheirOwnChannels) {
+  ASSERT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy");
+  auto window = OpenWindow();
+  ASSERT_TRUE(window);
+  EXPECT_STREQ(window->audioError().c_str(), "");
+  backend::SoundData tone{"tone", 22050, 1, std::vector<int16_t>(22050, 1000)};
+  backend::SoundData click{"click", 44100, 2, std::vector<int16_t>(882, 500)};
+  const backend::VoiceId loop = window->PlayVoice(tone, 0.5f, true);
+  const backend::VoiceId shot = window->PlayVoice(click, 1, false);
+  EXPECT_TRUE(window->IsVoicePlaying(loop));
+  EXPECT_TRUE(window->IsVoicePlaying(shot)) << "a one-shot over the loop";
+  SDL_Delay(1500);
+  EXPECT_TRUE(window->IsVoicePlaying(loop)) << "the loop outlasts its clip";
+  EXPECT_FALSE(window->IsVoicePlaying(shot)) << "10 ms of click is over";
+  window->SetVoiceVolume(loop, 0);
+  window->StopVoice(loop);
+  EXPECT_FALSE(window->IsVoicePlaying(loop));
+}
+
+}  // namespace
