@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/texture.h"
+#include "platform/kit/kit_commands.h"
 #include "platform/physics/physics_system.h"
 #include "tests/backend/window_arena.h"
 
@@ -158,8 +159,25 @@ TEST_F(WindowWorld, YardIsDrawnLitWithSkyGroundAndSoldiers) {
   // Soldiers stand across the middle of the view: their olive uniforms and skin show there.
   auto uniform = [](Pixel p) { return p.g > p.b + 15 && p.r > p.b && p.g < 160 && p.r < 150; };
   EXPECT_GT(picture.Count(300, 250, 980, 450, uniform), 2000) << "soldiers in view";
-  auto skin = [](Pixel p) { return p.r > 150 && p.r > p.g + 20 && p.g > p.b + 10; };
+  auto skin = [](Pixel p) { return p.r > 150 && p.g > 100 && p.r > p.g + 20 && p.g > p.b + 10; };
   EXPECT_GT(picture.Count(300, 200, 980, 400, skin), 50) << "faces";
+}
+
+TEST_F(WindowWorld, ShotSoldiersFallDown) {
+  Load(5);
+  auto skin = [](Pixel p) { return p.r > 150 && p.g > 100 && p.r > p.g + 20 && p.g > p.b + 10; };
+  Picture standing = Shoot("yard-standing.png", 2);
+  ASSERT_TRUE(standing.ok());
+  // The three soldiers between the crates.
+  const int faces = standing.Count(480, 300, 800, 400, skin);
+  ASSERT_GT(faces, 100);
+  std::string error;
+  ASSERT_GT(kit::KillNpcs(*engine_, true, error), 0) << error;
+  Picture fallen = Shoot("yard-fallen.png", 90);
+  ASSERT_TRUE(fallen.ok());
+  EXPECT_LT(fallen.Count(480, 300, 800, 400, skin), faces / 4) << "no heads up where they stood";
+  auto uniform = [](Pixel p) { return p.g > p.b + 15 && p.r > p.b && p.g < 160 && p.r < 150; };
+  EXPECT_GT(fallen.Count(300, 380, 980, 520, uniform), 1000) << "the bodies lie on the ground";
 }
 
 TEST_F(WindowWorld, CheapestQualityStillDrawsTheWorld) {
