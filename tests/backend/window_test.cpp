@@ -128,8 +128,11 @@ class WindowWorld : public ::testing::Test {
     physics_.reset();
     engine_.reset();
   }
-  void Load(int soldiers) {
-    engine_->scenes().AddSceneText("Yard", backendtest::WindowArena(soldiers));
+  // The yard with `soldiers`, and `more` objects beside them.
+  void Load(int soldiers, const std::string& more = "") {
+    std::string json = backendtest::WindowArena(soldiers);
+    if (!more.empty()) json.insert(json.size() - 2, ",\n" + more);
+    engine_->scenes().AddSceneText("Yard", json);
     ASSERT_TRUE(engine_->scenes().LoadNow("Yard"));
     ASSERT_TRUE(engine_->scenes().lastProblems().empty()) << engine_->scenes().lastProblems().front();
   }
@@ -178,6 +181,28 @@ TEST_F(WindowWorld, ShotSoldiersFallDown) {
   EXPECT_LT(fallen.Count(480, 300, 800, 400, skin), faces / 4) << "no heads up where they stood";
   auto uniform = [](Pixel p) { return p.g > p.b + 15 && p.r > p.b && p.g < 160 && p.r < 150; };
   EXPECT_GT(fallen.Count(300, 380, 980, 520, uniform), 1000) << "the bodies lie on the ground";
+}
+
+TEST_F(WindowWorld, ChineseLabelsOverTheWorldWithTheirCanvasOpacity) {
+  Load(0, R"({"name": "HUD", "components": [{"type": "Canvas"}],
+    "children": [
+      {"name": "Gold", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+         "anchoredPosition": [20, -20], "sizeDelta": [400, 60]},
+        {"type": "Text", "text": "金币 : 1200", "fontSize": 40, "color": [1, 1, 1, 1], "alignment": 0}]},
+      {"name": "Faded", "components": [
+        {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+         "anchoredPosition": [-20, -20], "sizeDelta": [300, 60]},
+        {"type": "CanvasGroup", "alpha": 0}],
+       "children": [{"name": "Label", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         {"type": "Image", "color": [1, 1, 1, 1]}]}]}]})");
+  Picture picture = Shoot("hud.png", 3);
+  ASSERT_TRUE(picture.ok());
+  const int gold = picture.Count(20, 20, 420, 80, White);
+  EXPECT_GT(gold, 300) << "the label's strokes";
+  EXPECT_LT(gold, 400 * 60 / 3);
+  EXPECT_EQ(picture.Count(960, 20, 1260, 80, White), 0) << "a group at opacity 0 hides its image";
 }
 
 TEST_F(WindowWorld, CheapestQualityStillDrawsTheWorld) {
