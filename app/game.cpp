@@ -4,6 +4,7 @@
 #include "app/jvm_host.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/view_settings.h"
 #include "platform/physics/physics_system.h"
 
 namespace app {
@@ -20,6 +21,7 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error,
   engineOptions.backend = std::move(backend);
   game->engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
   RegisterGameTypes(game->engine_->registry());
+  engine::ViewSettings::Load(game->engine_->prefs()).Apply(*game->engine_);
   game->physics_ = std::make_unique<physics::PhysicsSystem>(*game->engine_);
   auto& scenes = game->engine_->scenes();
   if (!scenes.ReadBuildList()) {

@@ -124,6 +124,9 @@ void Input::BeginFrame(const backend::InputFrame& polled) {
     pointer_ = {events.pointerX, events.pointerY};
   mouseDelta_ = {events.mouseDeltaX, events.mouseDeltaY};
   scroll_ = events.scrollDelta;
+  focusLost_ = events.focusLost;
+  if (events.focusLost) hasFocus_ = false;
+  if (events.focusGained) hasFocus_ = true;
   // Injected keys are pressed for exactly one frame: down now, up at the next frame start.
   for (KeyCode k : injectedLast_) release(k);
   injectedLast_ = pendingDown_;

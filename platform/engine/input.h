@@ -48,6 +48,10 @@ class Input {
   bool pointerHeld() const { return pointerHeld_; }
   // Wheel steps this frame, positive away from the player.
   float mouseScrollDelta() const { return scroll_; }
+  // The window lost its focus (or was minimised) this frame; a mission pauses on it. hasFocus until it
+  // returns.
+  bool focusLost() const { return focusLost_; }
+  bool hasFocus() const { return hasFocus_; }
   // Mouse motion reads upside down ("Mouse Y" negated) while set; the look setting.
   bool invertY = false;
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -81,6 +85,7 @@ class Input {
   std::vector<backend::InputFrame> pendingFrames_;
   bool pointerPressed_ = false, pointerReleased_ = false, pointerHeld_ = false;
   float scroll_ = 0;
+  bool focusLost_ = false, hasFocus_ = true;
 };
 
 // `more` added to `into`: events appended, motion summed, the later pointer position kept.

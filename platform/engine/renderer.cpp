@@ -226,9 +226,9 @@ void Renderer::BuildWorld(Engine& engine, backend::DrawList& out) {
   out.sky[0] = camera->skyColor.r, out.sky[1] = camera->skyColor.g, out.sky[2] = camera->skyColor.b;
   const float aspect = static_cast<float>(engine.backend().Width()) /
                        static_cast<float>(std::max(1, engine.backend().Height()));
-  const glm::mat4 projection =
-      glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 170.0f)), aspect,
-                       std::max(camera->near, 0.001f), std::max(camera->far, camera->near + 0.01f));
+  const glm::mat4 projection = glm::perspective(
+      glm::radians(std::clamp(fieldOfView > 0 ? fieldOfView : camera->fieldOfView, 1.0f, 170.0f)), aspect,
+      std::max(camera->near, 0.001f), std::max(camera->far, camera->near + 0.01f));
   // The world's forward is +Z; the view space looks down -Z.
   const glm::mat4 eye = camera->transform().localToWorld();
   const glm::mat4 view =

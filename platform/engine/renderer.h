@@ -20,6 +20,9 @@ class Renderer {
  public:
   void Build(Engine& engine, backend::DrawList& out);
 
+  // Degrees of the main camera's view instead of its own; 0: the camera's (the player's setting).
+  float fieldOfView = 0;
+
  private:
   struct ClipStart {
     std::string clip;
