@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/game.h"
 #include "app/scenario.h"
 #include "platform/backend/null_backend.h"
@@ -72,7 +74,7 @@ std::string EndState(engine::Engine& engine) {
 
 TEST(Recorder, ReplayEndsWhereThePlayEnded) {
   engine::Log::SetEchoToStderr(false);
-  const fs::path dir = fs::temp_directory_path() / "dossier-recorder-test";
+  const fs::path dir = fs::temp_directory_path() / ("dossier-recorder-test-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path record = dir / "play.txt";
@@ -133,6 +135,8 @@ TEST(Recorder, ReplayEndsWhereThePlayEnded) {
   std::ifstream again(record);
   ASSERT_TRUE(replay.Run(again, record.string(), err)) << err.str();
   EXPECT_EQ(EndState(game->engine()), recorded);
+  game.reset();
+  fs::remove_all(dir);
 }
 
 }  // namespace

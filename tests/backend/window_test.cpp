@@ -7,6 +7,8 @@
 #include <fstream>
 #include <set>
 
+#include <unistd.h>
+
 #include "app/game.h"
 #include "app/game_types.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -68,7 +70,8 @@ class Picture {
 bool White(Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 
 fs::path Scratch(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / "dossier-window-test";
+  // One folder per run, so parallel builds' tests do not share pictures.
+  static const fs::path dir = fs::temp_directory_path() / ("dossier-window-test-" + std::to_string(getpid()));
   fs::create_directories(dir);
   return dir / name;
 }
