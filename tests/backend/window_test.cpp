@@ -13,7 +13,10 @@
 #include "app/game_types.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/image.h"
 #include "platform/engine/log.h"
+#include "platform/engine/raw_image.h"
+#include "platform/engine/sprite.h"
 #include "platform/engine/texture.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/physics/physics_system.h"
@@ -206,6 +209,49 @@ TEST_F(WindowWorld, ChineseLabelsOverTheWorldWithTheirCanvasOpacity) {
   EXPECT_GT(gold, 300) << "the label's strokes";
   EXPECT_LT(gold, 400 * 60 / 3);
   EXPECT_EQ(picture.Count(960, 20, 1260, 80, White), 0) << "a group at opacity 0 hides its image";
+}
+
+TEST_F(WindowWorld, ImagesDrawTheirTexturesTintedAndFilled) {
+  auto box = [](const char* name, int x, const char* more) {
+    return std::string(R"({"name": ")") + name + R"(", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+       "anchoredPosition": [)" +
+           std::to_string(x) + R"(, 100], "sizeDelta": [200, 200]}, )" + more + "]}";
+  };
+  Load(0, R"({"name": "HUD", "components": [{"type": "Canvas"}], "children": [)" +
+              box("Raw", 100, R"({"type": "RawImage", "color": [1, 1, 1, 1]})") + "," +
+              box("Tinted", 400, R"({"type": "Image", "color": [1, 0, 0, 1]})") + "," +
+              box("Filled", 700, R"({"type": "Image", "fillAmount": 0.5})") + "," +
+              box("Swapped", 1000, R"({"type": "Image"})") + "]}");
+  // Left half green, right half blue; a white one for the sprites.
+  std::vector<uint8_t> halves(4 * 4 * 4), white(4 * 4 * 4, 255);
+  for (int i = 0; i < 16; ++i) {
+    halves[i * 4 + ((i % 4) < 2 ? 1 : 2)] = 255;
+    halves[i * 4 + 3] = 255;
+  }
+  auto two = std::make_shared<engine::Texture>("halves", 4, 4, halves);
+  auto plain = engine::Sprite::Create(std::make_shared<engine::Texture>("white", 4, 4, white), {0, 0, 4, 4},
+                                      {0.5f, 0.5f});
+  engine_->FindPath("HUD/Raw")->GetComponent<engine::RawImage>()->texture = two;
+  engine_->FindPath("HUD/Tinted")->GetComponent<engine::Image>()->sprite = plain;
+  auto* filled = engine_->FindPath("HUD/Filled")->GetComponent<engine::Image>();
+  filled->sprite = plain;
+  filled->type = engine::Image::Type::Filled;  // a scene cannot say so: its "type" key names the component
+  auto* swapped = engine_->FindPath("HUD/Swapped")->GetComponent<engine::Image>();
+  swapped->sprite = plain;
+  swapped->overrideSprite = engine::Sprite::Create(two, {0, 0, 4, 4}, {0.5f, 0.5f});
+  Picture picture = Shoot("images.png", 3);
+  ASSERT_TRUE(picture.ok());
+  // PNG rows count from the top: the boxes span rows 420 to 620.
+  auto near = [](Pixel p, int r, int g, int b) {
+    return std::abs(p.r - r) < 40 && std::abs(p.g - g) < 40 && std::abs(p.b - b) < 40;
+  };
+  EXPECT_TRUE(near(picture.At(140, 520), 0, 255, 0)) << "the raw image's left half";
+  EXPECT_TRUE(near(picture.At(260, 520), 0, 0, 255)) << "its right half";
+  EXPECT_TRUE(near(picture.At(500, 520), 255, 0, 0)) << "a white sprite tinted red";
+  EXPECT_TRUE(near(picture.At(750, 520), 255, 255, 255)) << "the filled half";
+  EXPECT_FALSE(near(picture.At(850, 520), 255, 255, 255)) << "the unfilled half shows the world";
+  EXPECT_TRUE(near(picture.At(1040, 520), 0, 255, 0)) << "the override sprite instead of the white one";
 }
 
 TEST_F(WindowWorld, CheapestQualityStillDrawsTheWorld) {
