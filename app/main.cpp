@@ -36,7 +36,7 @@ bool HaveDisplay() {
 // The window, unless asked for none: the picture runs always want one; a plain start only with a display.
 bool WantsWindow(const app::Options& options) {
   if (options.headless || options.demo) return false;
-  if (options.screenshot) return true;
+  if (options.screenshot || options.record) return true;
   return !options.script && HaveDisplay();
 }
 
@@ -47,8 +47,9 @@ int PlayInWindow(app::Options& options, bool& fellBack) {
   std::string error;
   auto sdl = backend::sdl::SdlBackend::Create(window, error);
   if (!sdl) {
-    if (options.screenshot) {
-      std::cerr << "dossier: --screenshot needs a window: " << error << std::endl;
+    if (options.screenshot || options.record) {
+      std::cerr << "dossier: " << (options.screenshot ? "--screenshot" : "--record")
+                << " needs a window: " << error << std::endl;
       return 1;
     }
     std::cerr << "dossier: " << error << "; playing the headless demo" << std::endl;
@@ -87,14 +88,18 @@ int main(int argc, char** argv) {
     std::cerr << app::Usage();
     return error.empty() ? 0 : 2;
   }
+  if ((options.headless || options.demo) && (options.screenshot || options.record)) {
+    std::cerr << "dossier: --screenshot and --record play in the window; leave out --headless and --demo\n";
+    return 2;
+  }
   if (WantsWindow(options)) {
 #ifdef DOSSIER_WINDOW
     bool fellBack = false;
     const int status = PlayInWindow(options, fellBack);
     if (!fellBack) return status;
 #else
-    if (options.screenshot) {
-      std::cerr << "dossier: --screenshot needs the window build" << std::endl;
+    if (options.screenshot || options.record) {
+      std::cerr << "dossier: --screenshot and --record need the window build" << std::endl;
       return 1;
     }
     std::cerr << "dossier: this build has no window; playing the headless demo\n";
