@@ -1,4 +1,4 @@
-// The mouse belongs to the mission while a player is in control; Esc and focus loss give it back.
+// The frame loop of the window, the mouse hold of a mission, and the scripted picture runs.
 #include "app/window_runner.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/game.h"
+#include "app/mission_pause.h"
 #include "app/scenario.h"
 #include "app/script_file.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -16,6 +17,8 @@
 namespace app {
 namespace {
 
+// The mouse belongs to the mission while a player is in control; Esc and a lost focus give it back and pause
+// the mission.
 class MouseHold {
  public:
   // Called before each frame, with what the last frame's input said.
@@ -24,11 +27,12 @@ class MouseHold {
     const kit::ShooterPlayer* player = engine.FindObjectOfType<kit::ShooterPlayer>();
     const bool playing = player != nullptr && player->enabled() && player->readInput && !player->isDead() &&
                          engine.time().timeScale() > 0;
-    if (input.GetKeyDown(engine::KeyCode::Escape)) released_ = true;
-    if (!window.hasFocus()) released_ = true;
+    const bool escaped = input.GetKeyDown(engine::KeyCode::Escape) || input.focusLost();
+    if (escaped || !window.hasFocus()) released_ = true;
+    if (escaped && playing) PauseMission(engine);
     // A click back in the window takes the mouse again.
     if (input.pointerPressed() && window.hasFocus()) released_ = false;
-    window.SetMouseCaptured(playing && !released_);
+    window.SetMouseCaptured(playing && !released_ && engine.time().timeScale() > 0);
   }
 
  private:
