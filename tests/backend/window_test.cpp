@@ -254,6 +254,31 @@ TEST_F(WindowWorld, ImagesDrawTheirTexturesTintedAndFilled) {
   EXPECT_TRUE(near(picture.At(1040, 520), 0, 255, 0)) << "the override sprite instead of the white one";
 }
 
+TEST_F(WindowWorld, FingersBringUpTheOnScreenControlsInAMission) {
+  Load(0);
+  window_->SetMouseCaptured(true);
+  const auto& fire = backend::sdl::EventTranslator::TouchButtons().front();
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = (1280 - fire.x * 720) / 1280;
+  finger.tfinger.y = 1 - fire.y;
+  SDL_PushEvent(&finger);
+  Picture picture = Shoot("touch.png", 1);
+  ASSERT_TRUE(picture.ok());
+  EXPECT_TRUE(engine_->input().GetKey(engine::KeyCode::Mouse0))
+      << "the finger on the fire button holds the trigger";
+  EXPECT_EQ(engine_->input().touchCount(), 1);
+  // The fire button's disc darkens the ground under it; its label is white.
+  const int x = static_cast<int>(1280 - fire.x * 720), y = static_cast<int>(720 - fire.y * 720);
+  const Pixel under = picture.At(x - 50, y + 40);
+  EXPECT_LT(under.g, 110) << "darker than the bare ground";
+  EXPECT_GT(picture.Count(x - 60, y - 40, x + 60, y + 40, White), 30) << "the label 开火";
+  const Pixel pad = picture.At(static_cast<int>(backend::sdl::EventTranslator::kPadX * 720),
+                               static_cast<int>(720 - backend::sdl::EventTranslator::kPadY * 720));
+  EXPECT_LT(pad.g, 120) << "the move pad";
+}
+
 TEST_F(WindowWorld, CheapestQualityStillDrawsTheWorld) {
   Load(2);
   engine_->application().SetQualityLevel(0);
