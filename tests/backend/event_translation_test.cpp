@@ -105,6 +105,12 @@ TEST(EventTranslation, MouseMovesThePointerUnlessAMissionHoldsIt) {
   EXPECT_FLOAT_EQ(free.mouseDeltaX, 1.0f);
   EXPECT_FLOAT_EQ(free.mouseDeltaY, -0.4f) << "down the screen is negative Mouse Y";
 
+  EventTranslator dense;
+  dense.set_pixelScale(2);
+  auto sharp = Translate(dense, {Motion(100, 20, 10, 4)});
+  EXPECT_FLOAT_EQ(sharp.pointerX, 200) << "window points to drawable pixels";
+  EXPECT_FLOAT_EQ(sharp.pointerY, kH - 40);
+
   t.set_mouseCaptured(true);
   auto held = Translate(t, {Motion(0, 0, -20, -10), Click(SDL_MOUSEBUTTONDOWN, 5, 5)});
   EXPECT_FALSE(held.pointerMoved);

@@ -125,8 +125,8 @@ void EventTranslator::Translate(const SDL_Event& event, int width, int height, I
       frame.mouseDeltaY -= static_cast<float>(event.motion.yrel) * kMousePerPixel;
       if (!captured_) {
         frame.pointerMoved = true;
-        frame.pointerX = static_cast<float>(event.motion.x);
-        frame.pointerY = h - static_cast<float>(event.motion.y);
+        frame.pointerX = static_cast<float>(event.motion.x) * pixelScale_;
+        frame.pointerY = h - static_cast<float>(event.motion.y) * pixelScale_;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -139,8 +139,8 @@ void EventTranslator::Translate(const SDL_Event& event, int width, int height, I
       }
       if (event.button.button != SDL_BUTTON_LEFT) break;
       if (!captured_) {
-        frame.pointerX = static_cast<float>(event.button.x);
-        frame.pointerY = h - static_cast<float>(event.button.y);
+        frame.pointerX = static_cast<float>(event.button.x) * pixelScale_;
+        frame.pointerY = h - static_cast<float>(event.button.y) * pixelScale_;
       }
       (down ? frame.pointerDown : frame.pointerUp) = true;
       frame.pointerHeld = down;

@@ -30,6 +30,8 @@ class EventTranslator {
   void EndFrame(int width, int height, InputFrame& frame);
 
   void set_mouseCaptured(bool captured) { captured_ = captured; }
+  // Drawable pixels per window point (above 1 on high-density screens), for mouse positions.
+  void set_pixelScale(float scale) { pixelScale_ = scale > 0 ? scale : 1; }
   bool touchUsed() const { return touchUsed_; }
 
   // The on-screen controls' layout in window pixels (origin bottom-left), for drawing and hit tests.
@@ -49,6 +51,7 @@ class EventTranslator {
   void Button(Uint8 button, bool down, InputFrame& frame);
 
   bool captured_ = false;
+  float pixelScale_ = 1;
   bool touchUsed_ = false;
   std::vector<int> releaseNext_;
   float stick_[SDL_CONTROLLER_AXIS_MAX] = {};

@@ -93,7 +93,12 @@ SdlBackend::~SdlBackend() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlBackend::UpdateSize() { SDL_GL_GetDrawableSize(window_, &width_, &height_); }
+void SdlBackend::UpdateSize() {
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  int points = 0, ignored = 0;
+  SDL_GetWindowSize(window_, &points, &ignored);
+  translator_.set_pixelScale(points > 0 ? static_cast<float>(width_) / static_cast<float>(points) : 1.0f);
+}
 
 void SdlBackend::HandleWindowEvent(const SDL_Event& event) {
   switch (event.type) {
