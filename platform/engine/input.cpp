@@ -119,7 +119,7 @@ void Input::BeginFrame(const backend::InputFrame& polled) {
   if (events.pointerUp) release(KeyCode::Mouse0);
   pointerPressed_ = events.pointerDown;
   pointerReleased_ = events.pointerUp;
-  pointerHeld_ = events.pointerDown || (pointerHeld_ && !events.pointerUp);
+  pointerHeld_ = (events.pointerDown || pointerHeld_) && !events.pointerUp;
   if (events.pointerMoved || events.pointerDown || events.pointerUp)
     pointer_ = {events.pointerX, events.pointerY};
   mouseDelta_ = {events.mouseDeltaX, events.mouseDeltaY};

@@ -68,6 +68,9 @@ TEST_F(Pointer, PressAndReleaseOverTheSameButtonClicks) {
   PointerAt(100, 100, true, false);
   PointerAt(640, 360, false, true);
   EXPECT_EQ(Clicks(), 0) << "pressed away from it";
+  PointerAt(640, 360, true, true);
+  EXPECT_EQ(Clicks(), 1) << "a click quicker than a frame";
+  EXPECT_FALSE(engine.input().pointerHeld());
 }
 
 TEST_F(Pointer, WhatCoversTheButton) {
