@@ -288,9 +288,10 @@ TEST_F(WindowWorld, CheapestQualityStillDrawsTheWorld) {
   EXPECT_GT(picture.At(640, 715).g, picture.At(640, 715).b) << "ground at the bottom";
 }
 
-TEST(WindowInput, AClickThroughSdlEventsPressesTheMenuButton) {
+TEST(WindowInput, AClickThroughSdlEventsPressesTheMenuButtonInAResizedWindow) {
   auto window = OpenWindow();
   ASSERT_TRUE(window);
+  backend::sdl::SdlBackend& view = *window;
   app::Options options;
   options.dataDir = Scratch("click-data");
   std::string error;
@@ -301,12 +302,26 @@ TEST(WindowInput, AClickThroughSdlEventsPressesTheMenuButton) {
   for (int i = 0; i < 3000 && engine.scenes().GetActiveScene().name != "MainMenu"; ++i)
     engine.Frame(1.0 / 60);
   ASSERT_EQ(engine.scenes().GetActiveScene().name, "MainMenu");
+  // Three quarters of the size: the menu scales down with it.
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 960, 540);
+  for (int i = 0; i < 30 && view.Width() != 960; ++i) engine.Frame(1.0 / 60);
+  ASSERT_EQ(view.Width(), 960);
+  ASSERT_EQ(view.Height(), 540);
+  const fs::path png = Scratch("menu-small.png");
+  view.CaptureNextFrame(png.string());
+  engine.Frame(1.0 / 60);
+  Picture picture(png);
+  ASSERT_TRUE(picture.ok());
+  EXPECT_EQ(picture.width(), 960);
+  auto green = [](Pixel p) { return p.g > p.r + 20 && p.g > p.b + 20; };
+  EXPECT_TRUE(green(picture.At(480 - 110, 324))) << "inside the 240-wide button";
+  EXPECT_FALSE(green(picture.At(480 - 130, 324))) << "outside it";
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event e{};
     e.type = type;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 640;
-    e.button.y = 720 - 288;  // the Play button's centre, counted from the top
+    e.button.x = 480 + 100;  // near the scaled button's right edge
+    e.button.y = 324 + 30;
     SDL_PushEvent(&e);
     engine.Frame(1.0 / 60);
   }
