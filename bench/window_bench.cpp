@@ -24,7 +24,11 @@ std::unique_ptr<backend::sdl::SdlBackend> OpenWindow(benchmark::State& state) {
   options.vsync = false;
   std::string error;
   auto window = backend::sdl::SdlBackend::Create(options, error);
-  if (!window) state.SkipWithError(("no window: " + error).c_str());
+  if (!window) {
+    state.SkipWithError(("no window: " + error).c_str());
+  } else {
+    state.SetLabel(window->glDescription());
+  }
   return window;
 }
 
