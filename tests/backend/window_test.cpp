@@ -196,6 +196,10 @@ TEST_F(WindowWorld, ChineseLabelsOverTheWorldWithTheirCanvasOpacity) {
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
          "anchoredPosition": [20, -20], "sizeDelta": [400, 60]},
         {"type": "Text", "text": "金币 : 1200", "fontSize": 40, "color": [1, 1, 1, 1], "alignment": 0}]},
+      {"name": "Hint", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+         "anchoredPosition": [100, 100], "sizeDelta": [200, 120]},
+        {"type": "Text", "text": "找到文件并带回来就赢了", "fontSize": 30, "color": [1, 1, 1, 1]}]},
       {"name": "Faded", "components": [
         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
          "anchoredPosition": [-20, -20], "sizeDelta": [300, 60]},
@@ -209,6 +213,10 @@ TEST_F(WindowWorld, ChineseLabelsOverTheWorldWithTheirCanvasOpacity) {
   EXPECT_GT(gold, 300) << "the label's strokes";
   EXPECT_LT(gold, 400 * 60 / 3);
   EXPECT_EQ(picture.Count(960, 20, 1260, 80, White), 0) << "a group at opacity 0 hides its image";
+  // Eleven characters of 30 pixels do not fit 200: two lines, both inside the box (rows 500 to 620).
+  EXPECT_GT(picture.Count(100, 500, 300, 560, White), 50) << "the first line";
+  EXPECT_GT(picture.Count(100, 560, 300, 620, White), 50) << "the second line";
+  EXPECT_EQ(picture.Count(305, 500, 500, 620, White), 0) << "nothing runs out of the box";
 }
 
 TEST_F(WindowWorld, ImagesDrawTheirTexturesTintedAndFilled) {

@@ -286,7 +286,7 @@ void GlRenderer::DrawWorld(const DrawList& frame, int width, int height) {
   glViewport(0, 0, w, h);
   glClearColor(frame.sky[0], frame.sky[1], frame.sky[2], 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (frame.hasCamera && !frame.meshes.empty()) DrawMeshes(frame, static_cast<float>(w) / h);
+  if (frame.hasCamera && !frame.meshes.empty()) DrawMeshes(frame);
   if (scale < 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -296,7 +296,7 @@ void GlRenderer::DrawWorld(const DrawList& frame, int width, int height) {
   glViewport(0, 0, width, height);
 }
 
-void GlRenderer::DrawMeshes(const DrawList& frame, float /*aspect*/) {
+void GlRenderer::DrawMeshes(const DrawList& frame) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -414,15 +414,8 @@ void GlRenderer::AddRect(const DrawRect& rect) {
           rect.u0 + (rect.u1 - rect.u0) * fill, rect.v1, color);
 }
 
-void GlRenderer::AddText(const DrawText& text) {
-  if (text.a <= 0 || !atlas_.hasFont()) return;
-  const int size = std::clamp(static_cast<int>(std::lround(text.size)), 4, 256);
-  const std::u32string chars = DecodeUtf8(text.text);
-  // Lines: broken at '\n', and where the next word (or CJK character) would leave the box.
-  struct Line {
-    size_t begin, end;
-    float width;
-  };
+// Lines of `chars`: broken at '\n', and where the next word (or CJK character) would leave `boxWidth`.
+std::vector<GlRenderer::Line> GlRenderer::WrapLines(const std::u32string& chars, int size, float boxWidth) {
   std::vector<Line> lines;
   auto advance = [&](char32_t c) {
     const GlyphAtlas::Glyph* g = atlas_.Get(c, size);
@@ -446,22 +439,27 @@ void GlRenderer::AddText(const DrawText& text) {
       widthAtBreak = width;
     }
     const float a = advance(c);
-    if (width + a > text.width && width > 0 && text.width > 0) {
-      if (lastBreak != std::u32string::npos && lastBreak > begin) {
-        lines.push_back({begin, lastBreak, widthAtBreak});
-        begin = chars[lastBreak] == ' ' ? lastBreak + 1 : lastBreak;
-        width = 0;
-        for (size_t k = begin; k < i; ++k) width += advance(chars[k]);
-      } else {
-        lines.push_back({begin, i, width});
-        begin = i;
-        width = 0;
-      }
+    if (width + a > boxWidth && width > 0 && boxWidth > 0) {
+      const bool atBreak = lastBreak != std::u32string::npos && lastBreak > begin;
+      lines.push_back({begin, atBreak ? lastBreak : i, atBreak ? widthAtBreak : width});
+      // A space the line broke at belongs to neither line.
+      begin = atBreak && chars[lastBreak] == ' ' ? lastBreak + 1 : (atBreak ? lastBreak : i);
+      width = 0;
+      for (size_t k = begin; k < i; ++k) width += advance(chars[k]);
       lastBreak = std::u32string::npos;
+      if (i < begin) continue;
     }
     width += a;
   }
   lines.push_back({begin, chars.size(), width});
+  return lines;
+}
+
+void GlRenderer::AddText(const DrawText& text) {
+  if (text.a <= 0 || !atlas_.hasFont()) return;
+  const int size = std::clamp(static_cast<int>(std::lround(text.size)), 4, 256);
+  const std::u32string chars = DecodeUtf8(text.text);
+  const std::vector<Line> lines = WrapLines(chars, size, text.width);
   const float skip = static_cast<float>(atlas_.LineSkip(size));
   float top = text.y + text.height / 2 + skip * static_cast<float>(lines.size()) / 2;
   const float color[4] = {text.r, text.g, text.b, text.a};

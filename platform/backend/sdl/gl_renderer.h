@@ -47,10 +47,15 @@ class GlRenderer {
     int width = 0, height = 0;
   };
   void DrawWorld(const DrawList& frame, int width, int height);
-  void DrawMeshes(const DrawList& frame, float aspect);
+  void DrawMeshes(const DrawList& frame);
   void DrawUi(const DrawList& frame, int width, int height);
   void AddRect(const DrawRect& rect);
   void AddText(const DrawText& text);
+  struct Line {
+    size_t begin, end;  // code points [begin, end)
+    float width;
+  };
+  std::vector<Line> WrapLines(const std::u32string& chars, int size, float boxWidth);
   void Flush();
   void AddQuad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                const float* rgba);
