@@ -177,7 +177,7 @@ void Copy(const glm::mat4& m, float* out) { std::copy_n(glm::value_ptr(m), 16, o
 }  // namespace
 
 glm::mat4 Renderer::Pose(const Component& animation, double now) {
-  ClipStart& start = clips_[&animation];
+  ClipStart& start = clips_[animation.instanceId()];
   std::string clip = Property(animation, "isPlaying") == "true" ? Property(animation, "current") : "";
   // The dead stay down when the clip is stopped.
   if (clip.empty() && start.clip == "die") clip = "die";
@@ -186,7 +186,7 @@ glm::mat4 Renderer::Pose(const Component& animation, double now) {
     start.time = now;
   }
   start.seen = generation_;
-  const float phase = static_cast<float>(reinterpret_cast<uintptr_t>(&animation) % 997) * 0.01f;
+  const float phase = static_cast<float>(animation.instanceId() % 97) * 0.137f;
   return ClipPose(clip, static_cast<float>(now - start.time), phase);
 }
 

@@ -33,7 +33,8 @@ class Renderer {
   void WalkWorld(GameObject& object, const glm::mat4& parent, double now, backend::DrawList& out);
   glm::mat4 Pose(const Component& animation, double now);
 
-  std::unordered_map<const Component*, ClipStart> clips_;  // when each model's clip began
+  std::unordered_map<uint64_t, ClipStart> clips_;  // when each model's clip began, by animation
+
   unsigned generation_ = 0;
   std::vector<std::pair<Vec3, float>> healthBars_;  // world position, fraction of health left
 };
