@@ -4,6 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/backend/null_backend.h"
 #include "platform/engine/mesh_renderer.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -63,6 +64,17 @@ TEST_F(Frame, HealthBarOverItsOwnerShowsWhatIsLeft) {
   EXPECT_NEAR(f.rects[1].width / f.rects[0].width, 0.25f, 1e-4);
   EXPECT_NEAR(f.rects[0].x + f.rects[0].width / 2, 640, 0.5) << "centred over the crate";
   EXPECT_GT(f.rects[0].y, 360) << "above the middle of the picture";
+}
+
+TEST_F(Frame, TheNullBackendSeesTheFrameTheEngineDraws) {
+  LoadText("World", kWorld);
+  auto& null = static_cast<backend::NullBackend&>(engine.backend());
+  engine.Frame(1.0 / 60);
+  EXPECT_TRUE(null.lastFrame.meshes.empty()) << "headless: nothing is built";
+  null.keepFrames = true;
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(null.lastFrame.meshes.size(), 2u);
+  EXPECT_TRUE(null.lastFrame.hasCamera);
 }
 
 TEST_F(Frame, WithoutACameraNoWorld) {
