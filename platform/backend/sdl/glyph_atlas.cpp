@@ -71,8 +71,14 @@ TTF_Font* GlyphAtlas::Font(int size) {
   if (fontPath_.empty()) return nullptr;
   auto it = fonts_.find(size);
   if (it != fonts_.end()) return it->second;
+  // A window dragged through many sizes asks for many font sizes; past a few dozen, start again.
+  if (fonts_.size() >= kMaxFonts) {
+    for (auto& [open, face] : fonts_) TTF_CloseFont(face);
+    fonts_.clear();
+    full_ = true;  // the glyphs of the closed sizes go with the atlas at the next frame
+  }
   TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), size);
-  fonts_[size] = font;
+  if (font != nullptr) fonts_[size] = font;
   return font;
 }
 

@@ -44,6 +44,7 @@ class GlyphAtlas {
 
  private:
   static constexpr int kSize = 2048;
+  static constexpr size_t kMaxFonts = 32;
   TTF_Font* Font(int size);
   bool Place(int w, int h, int& x, int& y);
 
