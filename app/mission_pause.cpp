@@ -1,6 +1,7 @@
 #include "app/mission_pause.h"
 
 #include "platform/engine/engine.h"
+#include "platform/kit/shooter_player.h"
 
 namespace app {
 
@@ -16,6 +17,18 @@ bool PauseMission(engine::Engine& engine) {
     return true;
   }
   return false;
+}
+
+bool PlayerInControl(const engine::Engine& engine) {
+  const kit::ShooterPlayer* player = engine.FindObjectOfType<kit::ShooterPlayer>();
+  return player != nullptr && player->enabled() && player->readInput && !player->isDead() &&
+         engine.time().timeScale() > 0;
+}
+
+bool PauseAfterLeaving(engine::Engine& engine) {
+  const engine::Input& input = engine.input();
+  const bool left = input.GetKeyDown(engine::KeyCode::Escape) || input.focusLost();
+  return left && PlayerInControl(engine) && PauseMission(engine);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/mission_pause.h"
 #include "app/recorder.h"
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
@@ -247,6 +248,7 @@ void Scenario::Command(const std::vector<std::string>& t, size_t f) {
     if (!ParseInputFrame(t, f + 1, frame, error)) throw ScenarioError(error);
     engine_.input().InjectFrame(frame);
     RunFrames(1);
+    PauseAfterLeaving(engine_);  // as the window does before the next frame
   } else if (name == "print") {
     Print(t, f);
   } else {

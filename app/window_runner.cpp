@@ -12,7 +12,6 @@
 #include "app/script_file.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/engine/engine.h"
-#include "platform/kit/shooter_player.h"
 
 namespace app {
 namespace {
@@ -24,15 +23,12 @@ class MouseHold {
   // Called before each frame, with what the last frame's input said.
   void Update(engine::Engine& engine, backend::sdl::SdlBackend& window) {
     const engine::Input& input = engine.input();
-    const kit::ShooterPlayer* player = engine.FindObjectOfType<kit::ShooterPlayer>();
-    const bool playing = player != nullptr && player->enabled() && player->readInput && !player->isDead() &&
-                         engine.time().timeScale() > 0;
     const bool escaped = input.GetKeyDown(engine::KeyCode::Escape) || input.focusLost();
     if (escaped || !window.hasFocus()) released_ = true;
-    if (escaped && playing) PauseMission(engine);
+    PauseAfterLeaving(engine);
     // A click back in the window takes the mouse again.
     if (input.pointerPressed() && window.hasFocus()) released_ = false;
-    window.SetMouseCaptured(playing && !released_ && engine.time().timeScale() > 0);
+    window.SetMouseCaptured(PlayerInControl(engine) && !released_);
   }
 
  private:
