@@ -2,6 +2,7 @@
 // game saw.
 #include "app/recorder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -10,6 +11,8 @@
 
 namespace app {
 namespace {
+
+constexpr float kReplayWidth = 1280, kReplayHeight = 720;  // the null backend's size
 
 std::vector<std::string> Split(std::string_view text, char sep) {
   std::vector<std::string> parts;
@@ -167,6 +170,12 @@ void RecordingBackend::PollInput(backend::InputFrame& out) {
   // A quit ends the recording; the replay stops at the last frame instead.
   backend::InputFrame recorded = out;
   recorded.quitRequested = false;
+  // The replay's headless backend is 1280 by 720: positions are written in its pixels, exact for any window
+  // of the same shape.
+  const float sx = kReplayWidth / static_cast<float>(std::max(1, inner_->Width()));
+  const float sy = kReplayHeight / static_cast<float>(std::max(1, inner_->Height()));
+  recorded.pointerX *= sx, recorded.pointerY *= sy;
+  for (auto& t : recorded.touches) t.x *= sx, t.y *= sy, t.deltaX *= sx, t.deltaY *= sy;
   const std::string line = FormatInputFrame(recorded);
   if (line.empty()) {
     ++idleFrames_;

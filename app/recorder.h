@@ -1,7 +1,8 @@
 // What a player does, as scenario text that replays it: every polled input frame that carries something
 // becomes one `input` line (which runs one frame with it), runs of empty frames become `frames N`. The
 // game must run on the fixed clock while recording (one frame is `--dt` of game time) for the replay to
-// match.
+// match. Pointer and touch positions are written in the headless backend's 1280 by 720 pixels, so a window
+// of another size replays exactly when it has the same shape.
 //
 //   input down:w,leftshift look:1.5,-0.2
 //   frames 12

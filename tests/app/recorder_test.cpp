@@ -67,6 +67,30 @@ class ScriptedPlayer : public backend::NullBackend {
   }
 };
 
+class BigScriptedPlayer : public ScriptedPlayer {
+ public:
+  int Width() const override { return 2560; }
+  int Height() const override { return 1440; }
+};
+
+TEST(Recorder, PositionsAreWrittenInTheReplaysPixels) {
+  auto player = std::make_unique<BigScriptedPlayer>();
+  backend::InputFrame press;
+  press.pointerDown = press.pointerMoved = true;
+  press.pointerX = 1280, press.pointerY = 576;
+  press.touches = {{1, 100, 200, 10, -20, 1}};
+  player->frames = {press};
+  auto text = std::make_unique<std::ostringstream>();
+  std::ostringstream* written = text.get();
+  app::RecordingBackend recorder(std::move(player), std::move(text));
+  backend::InputFrame live;
+  recorder.PollInput(live);
+  EXPECT_FLOAT_EQ(live.pointerX, 1280) << "the game sees the window's own pixels";
+  recorder.Finish();
+  EXPECT_NE(written->str().find("input pointer:640,288 press touch:1,50,100,5,-10,1\n"), std::string::npos)
+      << written->str();
+}
+
 std::string EndState(engine::Engine& engine) {
   return engine.scenes().GetActiveScene().name + " after " + std::to_string(engine.time().frameCount()) +
          " frames, pointer at " + std::to_string(engine.input().mousePosition().x);
