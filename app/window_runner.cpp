@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/game.h"
 #include "app/mission_pause.h"
@@ -35,6 +36,12 @@ class MouseHold {
   bool released_ = false;
 };
 
+void Pace(std::chrono::steady_clock::time_point frameStart, double seconds) {
+  const auto until = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(seconds));
+  if (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
+}
+
 bool RunScript(Game& game, const Options& options, std::ostream& out, std::ostream& err) {
   std::ifstream file;
   std::istream* in = OpenScript(*options.script, file, err);
@@ -56,6 +63,9 @@ int RunWindow(Game& game, backend::sdl::SdlBackend& window, const Options& optio
     game.OpenStartupScene();
   }
   const bool fixedClock = options.record.has_value() || options.screenshot.has_value();
+  // Where vsync does not hold frames back (Xvfb, some drivers): at most 240 frames a second in play, and a
+  // recording at its fixed clock's pace, so it plays at the speed it will replay. Pictures are taken at once.
+  const double pace = options.screenshot ? 0 : options.record ? options.dt : 1.0 / 240;
   MouseHold mouse;
   auto last = std::chrono::steady_clock::now();
   for (int frame = 1; !engine.application().quitRequested(); ++frame) {
@@ -68,6 +78,7 @@ int RunWindow(Game& game, backend::sdl::SdlBackend& window, const Options& optio
     if (options.screenshot && frame == std::max(1, options.frames))
       window.CaptureNextFrame(options.screenshot->string());
     engine.Frame(dt);
+    Pace(now, pace);
     if (options.screenshot && frame >= std::max(1, options.frames)) {
       if (!window.captured()) {
         err << "dossier: " << window.captureError() << std::endl;
