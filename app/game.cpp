@@ -8,13 +8,15 @@
 #include "platform/adsdk/desktop_sdk.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/view_settings.h"
 #include "platform/physics/physics_system.h"
 
 namespace app {
 
 Game::~Game() = default;
 
-std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
+std::unique_ptr<Game> Game::Create(const Options& options, std::string& error,
+                                   std::unique_ptr<backend::Backend> backend) {
   std::unique_ptr<Game> game(new Game());
   game->options_ = options;
   engine::EngineOptions engineOptions;
@@ -23,12 +25,14 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
   engineOptions.assetsDir = *assets;
   engineOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   engineOptions.editor = options.editor;
+  engineOptions.backend = std::move(backend);
   game->engine_ = std::make_unique<engine::Engine>(std::move(engineOptions));
   RegisterGameTypes(game->engine_->registry());
   game->kitHooks_ = std::make_unique<MissionKitHooks>();
   game->engine_->SetService<kit::KitHooks>(game->kitHooks_.get());
   game->adSdk_ = std::make_unique<adsdk::DesktopSdk>();
   game->engine_->SetService<adsdk::MediationSdk>(game->adSdk_.get());
+  engine::ViewSettings::Load(game->engine_->prefs()).Apply(*game->engine_);
   game->physics_ = std::make_unique<physics::PhysicsSystem>(*game->engine_);
   auto& scenes = game->engine_->scenes();
   if (!scenes.ReadBuildList()) {
@@ -40,7 +44,9 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::string& error) {
     error = "the start-up scene cannot be read: " + readError;
     return nullptr;
   }
-  scenes.SetDeterministic(options.headless || options.script.has_value() || options.demo);
+  // A recording runs on the fixed clock too, so that its replay meets every load at the same frame.
+  scenes.SetDeterministic(options.headless || options.script.has_value() || options.demo ||
+                          options.record.has_value());
   if (options.host == "jvm") {
     game->host_ = JvmHost::Start(*game->engine_, options, error);
     if (!game->host_) return nullptr;

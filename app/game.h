@@ -8,6 +8,9 @@
 #include "app/options.h"
 #include "app/scenario.h"
 
+namespace backend {
+class Backend;
+}
 namespace engine {
 class Engine;
 }
@@ -29,7 +32,9 @@ class JvmHost;
 class Game {
  public:
   // Null, with `error` set, when the build is broken (no build list, no start-up scene).
-  static std::unique_ptr<Game> Create(const Options& options, std::string& error);
+  // `backend` draws, sounds and reads input; null: the null backend (headless).
+  static std::unique_ptr<Game> Create(const Options& options, std::string& error,
+                                      std::unique_ptr<backend::Backend> backend = nullptr);
   ~Game();
 
   engine::Engine& engine() { return *engine_; }

@@ -9,7 +9,7 @@ std::string Usage() {
   return "usage: dossier [--headless] [--demo] [--script FILE|-] [--data-dir DIR] [--platform VIVO|MI|OPPO]\n"
          "               [--host none|jvm] [--ad-tag] [--editor] [--dt SECONDS] [--screenshot FILE --frames "
          "N]\n"
-         "               [--assets-dir DIR]\n";
+         "               [--assets-dir DIR] [--record FILE]\n";
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -88,6 +88,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return false;
       }
       options.frames = n;
+    } else if (arg == "--record") {
+      if (!value(v)) return false;
+      options.record = v;
     } else if (arg == "--help" || arg == "-h") {
       error = "";
       return false;

@@ -19,8 +19,9 @@ struct Options {
   double dt = 1.0 / 60.0;
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::optional<std::filesystem::path> screenshot;
-  int frames = 0;
-  std::filesystem::path assetsDir;  // empty: looked for (app/asset_location.h)
+  int frames = 0;                               // with --screenshot: frames drawn before the picture
+  std::filesystem::path assetsDir;              // empty: looked for (app/asset_location.h)
+  std::optional<std::filesystem::path> record;  // write the player's input as a scenario
 };
 
 // Fills `options`; false with `error` set for an unknown option, a bad value, or --platform or --ad-tag

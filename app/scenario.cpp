@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/mission_pause.h"
+#include "app/recorder.h"
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -245,6 +247,13 @@ void Scenario::Command(const std::vector<std::string>& t, size_t f) {
       n *= count;
     }
     for (long i = 0; i < n; ++i) Command(t, command);
+  } else if (name == "input") {
+    backend::InputFrame frame;
+    std::string error;
+    if (!ParseInputFrame(t, f + 1, frame, error)) throw ScenarioError(error);
+    engine_.input().InjectFrame(frame);
+    RunFrames(1);
+    PauseAfterLeaving(engine_);  // as the window does before the next frame
   } else if (name == "print") {
     Print(t, f);
   } else {

@@ -24,6 +24,13 @@ struct SoundData {
   }
 };
 
+// A finger on a touch screen, in pixels (origin bottom-left); `phase` as the engine's Touch phases.
+struct TouchPoint {
+  int fingerId = 0;
+  float x = 0, y = 0, deltaX = 0, deltaY = 0;
+  int phase = 0;  // 0 began, 1 moved, 2 stationary, 3 ended
+};
+
 // What the player did since the last poll. Key codes are the engine's KeyCode values.
 struct InputFrame {
   std::vector<int> keysDown;
@@ -31,8 +38,15 @@ struct InputFrame {
   bool pointerDown = false;
   bool pointerUp = false;
   bool pointerHeld = false;
+  bool pointerMoved = false;         // pointerX/Y carry a new position
   float pointerX = 0, pointerY = 0;  // pixels, origin bottom-left
   float mouseDeltaX = 0, mouseDeltaY = 0;
+  float scrollDelta = 0;  // wheel steps, positive away from the player
+  std::vector<TouchPoint> touches;
+  // Named axes this frame ("Horizontal", "Vertical" -1 to 1) from a stick or the on-screen pad.
+  std::vector<std::pair<std::string, float>> axes;
+  bool focusLost = false;  // the window lost focus or was minimised
+  bool focusGained = false;
   bool quitRequested = false;
 };
 
@@ -44,6 +58,7 @@ struct DrawRect {
   const std::vector<uint8_t>* rgba = nullptr;  // optional texture, tightly packed
   int textureWidth = 0, textureHeight = 0;
   uint64_t textureId = 0;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the sprite's part of the texture, v from the top
 };
 struct DrawText {
   std::string text;  // UTF-8
@@ -52,14 +67,27 @@ struct DrawText {
   float r = 1, g = 1, b = 1, a = 1;
   int align = 0;  // 0 left, 1 centre, 2 right
 };
-struct DrawBox {
-  float model[16];  // column-major world matrix of a unit cube centred on the origin
+enum class Mesh { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+// A unit primitive, centred on its origin: cube and quad 1 wide, sphere 1 across, capsule and cylinder 1
+// across and 2 tall, plane 10 by 10 facing up, quad facing -Z (towards a camera looking along +Z).
+struct DrawMesh {
+  Mesh mesh = Mesh::Cube;
+  float model[16];  // column-major world matrix
   float r = 1, g = 1, b = 1, a = 1;
+  const std::vector<uint8_t>* rgba = nullptr;  // optional texture, tightly packed
+  int textureWidth = 0, textureHeight = 0;
+  uint64_t textureId = 0;
 };
 struct DrawList {
-  float view[16];
-  float projection[16];
-  std::vector<DrawBox> boxes;
+  bool hasCamera = false;  // no camera: no world, the UI over the sky colour
+  float view[16];          // world to view (right-handed, looking down -Z)
+  float projection[16];    // its aspect is the backend's Width/Height
+  float sky[4] = {0.05f, 0.05f, 0.07f, 1};
+  float lightDirection[3] = {0.3f, -1, 0.4f};  // where the light travels, world space
+  float lightColor[3] = {1, 1, 1};
+  float lightIntensity = 1;
+  int quality = 2;  // the quality level: 0 the cheapest picture
+  std::vector<DrawMesh> meshes;
   std::vector<DrawRect> rects;        // in order, back to front
   std::vector<DrawText> texts;        // drawn over the rects they follow
   std::vector<size_t> textAfterRect;  // texts[i] is drawn after rects[0 .. textAfterRect[i])

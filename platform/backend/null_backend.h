@@ -32,8 +32,10 @@ class NullBackend : public Backend {
   bool IsVoicePlaying(VoiceId voice) const override;
   void AdvanceAudio(double seconds) override;
 
-  bool WantsDrawList() const override { return false; }
-  void Present(const DrawList&) override {}
+  // With `keepFrames` set the engine builds its draw list every frame, as for a window, and the last one
+  // is kept in `lastFrame`; off by default, since headless runs draw nothing.
+  bool WantsDrawList() const override { return keepFrames; }
+  void Present(const DrawList& frame) override { lastFrame = frame; }
 
   void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
 
@@ -43,6 +45,8 @@ class NullBackend : public Backend {
   std::deque<SoundEvent> soundEvents;
   std::size_t droppedSoundEvents = 0;
   std::vector<std::string> openedUrls;
+  bool keepFrames = false;
+  DrawList lastFrame;
 
   struct Voice {
     std::string clip;

@@ -7,6 +7,7 @@
 #include "platform/engine/image.h"
 #include "platform/engine/raw_image.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/render_types.h"
 #include "platform/engine/scrollbar.h"
 #include "platform/engine/slider.h"
 #include "platform/engine/text.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 void RegisterBuiltinTypes(TypeRegistry& registry) {
+  RegisterRenderTypes(registry);
   registry.Register<RectTransform>("RectTransform")
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)

@@ -436,7 +436,7 @@ void Engine::FinishWebRequests() {
 void Engine::Render() {
   if (!backend_->WantsDrawList()) return;
   backend::DrawList frame;
-  BuildDrawList(*this, frame);
+  renderer_.Build(*this, frame);
   backend_->Present(frame);
 }
 
@@ -458,6 +458,7 @@ void Engine::Frame(double dt) {
   DeliverMessages();
   scenes_.ApplyPending();
   StartComponents();
+  uiPointer_.Dispatch(*this);
   RunFixedSteps();
   ForEachComponent([this](Component& c) { Guarded("Update", &c, [&] { c.Update(); }); });
   ResumeRoutines();

@@ -17,9 +17,11 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/message_queue.h"
+#include "platform/engine/renderer.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/type_registry.h"
+#include "platform/engine/ui_pointer.h"
 
 namespace engine {
 
@@ -51,9 +53,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // One frame of `dt` seconds of real time, in this order: deliver queued host messages; apply a finished
-  // scene load; Start of components not yet started; the fixed steps due (physics, FixedUpdate, contact
-  // steps); Update; resume routines whose wait has passed; fire due invokes; LateUpdate; render; destroy what
-  // was marked.
+  // scene load; Start of components not yet started; the UI pointer; the fixed steps due (physics,
+  // FixedUpdate, contact steps); Update; resume routines whose wait has passed; fire due invokes; LateUpdate;
+  // render; destroy what was marked.
   void Frame(double dt);
 
   // Objects. A new object belongs to the active scene.
@@ -111,6 +113,8 @@ class Engine {
   AssetCache& assets() { return assets_; }
   MessageQueue& messages() { return messages_; }
   backend::Backend& backend() { return *backend_; }
+  Renderer& renderer() { return renderer_; }
+  const UiPointer& uiPointer() const { return uiPointer_; }
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
   void SetFixedStepSystem(FixedStepSystem* system) { fixedStep_ = system; }
@@ -172,6 +176,8 @@ class Engine {
   MessageQueue messages_;
   std::unique_ptr<Preferences> prefs_;
   SceneManager scenes_;
+  Renderer renderer_;
+  UiPointer uiPointer_;
   FixedStepSystem* fixedStep_ = nullptr;
   std::unordered_map<std::type_index, void*> services_;
   std::vector<std::shared_ptr<GameObject>> objects_;

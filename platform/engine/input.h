@@ -9,67 +9,17 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/key_code.h"
 #include "platform/engine/math.h"
 
 namespace engine {
 
-enum class KeyCode {
-  None = 0,
-  A = 'a',
-  B,
-  C,
-  D,
-  E,
-  F,
-  G,
-  H,
-  I,
-  J,
-  K,
-  L,
-  M,
-  N,
-  O,
-  P,
-  Q,
-  R,
-  S,
-  T,
-  U,
-  V,
-  W,
-  X,
-  Y,
-  Z,
-  Alpha0 = '0',
-  Alpha1,
-  Alpha2,
-  Alpha3,
-  Alpha4,
-  Alpha5,
-  Alpha6,
-  Alpha7,
-  Alpha8,
-  Alpha9,
-  Space = ' ',
-  Escape = 27,
-  Return = 13,
-  Tab = 9,
-  Backspace = 8,
-  UpArrow = 256,
-  DownArrow,
-  LeftArrow,
-  RightArrow,
-  LeftShift,
-  RightShift,
-  LeftControl,
-  RightControl,
-  Mouse0,
-  Mouse1,
-};
+using KeyCode = backend::KeyCode;
 
 // "U", "Space", "Escape", "Alpha1", "LeftShift", ... case-insensitive; nullopt for an unknown name.
 std::optional<KeyCode> KeyFromName(std::string_view name);
+// The name KeyFromName reads back: "u", "1", "space", "leftshift", ...
+std::string KeyName(KeyCode key);
 
 struct Touch {
   int fingerId = 0;
@@ -91,6 +41,19 @@ class Input {
     return GetKeyUp(button == 0 ? KeyCode::Mouse0 : KeyCode::Mouse1);
   }
   Vec2 mousePosition() const { return pointer_; }
+  // The pointer (left button or a first finger, in window pixels) as the UI sees it: pressed and released
+  // this frame, held. Injected Mouse0 keys are a weapon's trigger, not the UI's pointer.
+  bool pointerPressed() const { return pointerPressed_; }
+  bool pointerReleased() const { return pointerReleased_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  // Wheel steps this frame, positive away from the player.
+  float mouseScrollDelta() const { return scroll_; }
+  // The window lost its focus (or was minimised) this frame; a mission pauses on it. hasFocus until it
+  // returns.
+  bool focusLost() const { return focusLost_; }
+  bool hasFocus() const { return hasFocus_; }
+  // Mouse motion reads upside down ("Mouse Y" negated) while set; the look setting.
+  bool invertY = false;
   int touchCount() const { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
   // "Horizontal", "Vertical" (-1 to 1, from WASD or arrows or injected), "Mouse X", "Mouse Y" (this frame's
@@ -103,6 +66,8 @@ class Input {
   void InjectPointer(Vec2 position) { pendingPointer_ = position; }
   void InjectTouch(Touch touch) { pendingTouches_.push_back(touch); }
   void InjectAxis(std::string axis, float value) { pendingAxes_.emplace_back(std::move(axis), value); }
+  // A whole backend frame (a recorded one, say), folded in at the next frame as if the backend had polled it.
+  void InjectFrame(const backend::InputFrame& frame) { pendingFrames_.push_back(frame); }
 
   // The engine's frame step: folds in the backend's events and what was injected.
   void BeginFrame(const backend::InputFrame& events);
@@ -117,6 +82,13 @@ class Input {
   std::optional<Vec2> pendingPointer_;
   std::vector<Touch> pendingTouches_;
   std::vector<std::pair<std::string, float>> pendingAxes_;
+  std::vector<backend::InputFrame> pendingFrames_;
+  bool pointerPressed_ = false, pointerReleased_ = false, pointerHeld_ = false;
+  float scroll_ = 0;
+  bool focusLost_ = false, hasFocus_ = true;
 };
+
+// `more` added to `into`: events appended, motion summed, the later pointer position kept.
+void MergeInputFrame(backend::InputFrame& into, const backend::InputFrame& more);
 
 }  // namespace engine

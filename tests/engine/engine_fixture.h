@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/null_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -93,6 +94,23 @@ class ScratchAssets {
 inline engine::EngineOptions OptionsFor(const ScratchAssets& assets) {
   engine::EngineOptions options;
   options.assetsDir = assets.root();
+  return options;
+}
+
+// A null backend with another window size, for layouts that scale with the window.
+class SizedBackend : public backend::NullBackend {
+ public:
+  SizedBackend(int width, int height) : width_(width), height_(height) {}
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+ private:
+  int width_, height_;
+};
+
+inline engine::EngineOptions OptionsFor(const ScratchAssets& assets, int width, int height) {
+  engine::EngineOptions options = OptionsFor(assets);
+  options.backend = std::make_unique<SizedBackend>(width, height);
   return options;
 }
 

@@ -60,3 +60,24 @@ TEST_F(Input, KeyFromName) {
 }
 
 }  // namespace
+
+TEST_F(Input, BackendFramesHoldKeysUntilReleasedAndReportFocus) {
+  backend::InputFrame press;
+  press.keysDown = {static_cast<int>(engine::KeyCode::W)};
+  press.focusLost = true;
+  engine.input().InjectFrame(press);
+  engine.Frame(0.1);
+  EXPECT_TRUE(engine.input().GetKeyDown(engine::KeyCode::W));
+  EXPECT_TRUE(engine.input().focusLost());
+  EXPECT_FALSE(engine.input().hasFocus());
+  engine.Frame(0.1);
+  EXPECT_TRUE(engine.input().GetKey(engine::KeyCode::W)) << "held: a backend key lasts until its release";
+  EXPECT_FALSE(engine.input().focusLost()) << "only in the frame it happened";
+  backend::InputFrame release;
+  release.keysUp = press.keysDown;
+  release.focusGained = true;
+  engine.input().InjectFrame(release);
+  engine.Frame(0.1);
+  EXPECT_TRUE(engine.input().GetKeyUp(engine::KeyCode::W));
+  EXPECT_TRUE(engine.input().hasFocus());
+}
