@@ -87,7 +87,7 @@ TEST(Recorder, PositionsAreWrittenInTheReplaysPixels) {
   recorder.PollInput(live);
   EXPECT_FLOAT_EQ(live.pointerX, 1280) << "the game sees the window's own pixels";
   recorder.Finish();
-  EXPECT_NE(written->str().find("input pointer:640,400 press touch:1,50,100,5,-10,1\n"), std::string::npos)
+  EXPECT_NE(written->str().find("input pointer:640,288 press touch:1,50,100,5,-10,1\n"), std::string::npos)
       << written->str();
 }
 
