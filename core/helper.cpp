@@ -39,6 +39,19 @@ constexpr std::array<Field, 12> kFields = {{
     {"soundLevel", &SaveState::soundLevel},
 }};
 
+// std::visit by a switch, so each field type's code is inlined rather than called through a table.
+template <typename Fn>
+auto VisitMember(const Field& field, Fn&& fn) {
+  switch (field.member.index()) {
+    case 0:
+      return fn(*std::get_if<0>(&field.member));
+    case 1:
+      return fn(*std::get_if<1>(&field.member));
+    default:
+      return fn(*std::get_if<2>(&field.member));
+  }
+}
+
 constexpr std::string_view kRootName = "SaveState";
 // What Serialize writes before the first field and after the last.
 constexpr std::string_view kHead =
@@ -204,19 +217,17 @@ char* PutFloat(char* out, float value) {
 }
 
 char* PutValue(char* out, const SaveState& state, const Field& field) {
-  return std::visit(
-      [&state, out](auto member) {
-        const auto& value = state.*member;
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, bool>) {
-          return Put(out, value ? "true" : "false");
-        } else if constexpr (std::is_same_v<T, float>) {
-          return PutFloat(out, value);
-        } else {
-          return PutInt(out, value);
-        }
-      },
-      field.member);
+  return VisitMember(field, [&state, out](auto member) {
+    const auto& value = state.*member;
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      return Put(out, value ? "true" : "false");
+    } else if constexpr (std::is_same_v<T, float>) {
+      return PutFloat(out, value);
+    } else {
+      return PutInt(out, value);
+    }
+  });
 }
 
 // ---- Values ----
@@ -375,22 +386,20 @@ std::optional<float> ParseFloat(std::string_view text) {
 // `text` is the element's whole text, white space around it included.
 bool ReadValue(SaveState& state, const Field& field, std::string_view text) {
   text = TrimXmlSpace(text);
-  return std::visit(
-      [&state, text](auto member) {
-        auto& value = state.*member;
-        using T = std::decay_t<decltype(value)>;
-        std::optional<T> parsed;
-        if constexpr (std::is_same_v<T, bool>) {
-          parsed = ParseBool(text);
-        } else if constexpr (std::is_same_v<T, float>) {
-          parsed = ParseFloat(text);
-        } else {
-          parsed = ParseInt(text);
-        }
-        if (parsed) value = *parsed;
-        return parsed.has_value();
-      },
-      field.member);
+  return VisitMember(field, [&state, text](auto member) {
+    auto& value = state.*member;
+    using T = std::decay_t<decltype(value)>;
+    std::optional<T> parsed;
+    if constexpr (std::is_same_v<T, bool>) {
+      parsed = ParseBool(text);
+    } else if constexpr (std::is_same_v<T, float>) {
+      parsed = ParseFloat(text);
+    } else {
+      parsed = ParseInt(text);
+    }
+    if (parsed) value = *parsed;
+    return parsed.has_value();
+  });
 }
 
 const Field* FindField(std::string_view name) {
@@ -409,44 +418,42 @@ const Field* FindField(std::string_view name) {
 bool ReadWrittenValue(std::string_view text, std::size_t& at, SaveState& state, const Field& field) {
   const char* const end = text.data() + text.size();
   const char* p = text.data() + at;
-  const bool ok = std::visit(
-      [&](auto member) {
-        auto& value = state.*member;
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, bool>) {
-          const std::string_view rest(p, static_cast<std::size_t>(end - p));
-          value = rest.starts_with("true<");
-          if (!value && !rest.starts_with("false<")) return false;
-          p += value ? 4 : 5;
-          return true;
-        } else if constexpr (std::is_same_v<T, float>) {
-          const char* start = p;
-          const bool negative = p < end && *p == '-';
-          if (negative) ++p;
-          if (const std::optional<float> short_ = ReadShortDecimal(p, end); short_ && p < end && *p == '<') {
-            value = negative ? -*short_ : *short_;
-            return true;
-          }
-          // Any other spelling ("INF", "1E-05") by the general rules.
-          p = start;
-          while (p < end && *p != '<' && *p != '&' && !IsXmlSpace(*p)) ++p;
-          const std::optional<float> parsed =
-              ParseFloat(std::string_view(start, static_cast<std::size_t>(p - start)));
-          if (parsed) value = *parsed;
-          return parsed.has_value();
-        } else {
-          const bool negative = p < end && *p == '-';
-          if (negative) ++p;
-          const char* digits = p;
-          std::int64_t magnitude = 0;
-          while (p < end && IsDigit(*p) && p - digits < 11) magnitude = magnitude * 10 + (*p++ - '0');
-          const std::int64_t signed_ = negative ? -magnitude : magnitude;
-          if (p == digits || p - digits > 10 || signed_ < INT32_MIN || signed_ > INT32_MAX) return false;
-          value = static_cast<std::int32_t>(signed_);
-          return true;
-        }
-      },
-      field.member);
+  const bool ok = VisitMember(field, [&](auto member) {
+    auto& value = state.*member;
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      const std::string_view rest(p, static_cast<std::size_t>(end - p));
+      value = rest.starts_with("true<");
+      if (!value && !rest.starts_with("false<")) return false;
+      p += value ? 4 : 5;
+      return true;
+    } else if constexpr (std::is_same_v<T, float>) {
+      const char* start = p;
+      const bool negative = p < end && *p == '-';
+      if (negative) ++p;
+      if (const std::optional<float> short_ = ReadShortDecimal(p, end); short_ && p < end && *p == '<') {
+        value = negative ? -*short_ : *short_;
+        return true;
+      }
+      // Any other spelling ("INF", "1E-05") by the general rules.
+      p = start;
+      while (p < end && *p != '<' && *p != '&' && !IsXmlSpace(*p)) ++p;
+      const std::optional<float> parsed =
+          ParseFloat(std::string_view(start, static_cast<std::size_t>(p - start)));
+      if (parsed) value = *parsed;
+      return parsed.has_value();
+    } else {
+      const bool negative = p < end && *p == '-';
+      if (negative) ++p;
+      const char* digits = p;
+      std::int64_t magnitude = 0;
+      while (p < end && IsDigit(*p) && p - digits < 11) magnitude = magnitude * 10 + (*p++ - '0');
+      const std::int64_t signed_ = negative ? -magnitude : magnitude;
+      if (p == digits || p - digits > 10 || signed_ < INT32_MIN || signed_ > INT32_MAX) return false;
+      value = static_cast<std::int32_t>(signed_);
+      return true;
+    }
+  });
   at = static_cast<std::size_t>(p - text.data());
   return ok && p < end && *p == '<';
 }
