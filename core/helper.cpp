@@ -59,34 +59,24 @@ constexpr std::string_view kHead =
     "<SaveState xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
 constexpr std::string_view kTail = "\n</SaveState>";
-// Room for the head, the tail and every field at its longest value (a float of nine digits with an exponent),
-// and for a 16-byte copy past the end.
+// Room for the head, the tail and every field at its longest value (a float of nine digits with an exponent).
 constexpr std::size_t kMaxText = 1024;
 
 // The written form is these fixed pieces with a value between each two: the head and the first open tag,
-// then "</a>\n  <b>" from one field to the next, and the last close tag with the tail. They sit in one
-// buffer with room behind, so they can be copied and compared in whole words.
-struct Pieces {
-  static constexpr std::size_t kRoom = 16;
-  std::array<char, 768 + kRoom> bytes{};
-  std::array<std::string_view, kFields.size() + 1> piece;
-};
+// then "</a>\n  <b>" from one field to the next, and the last close tag with the tail.
+using Pieces = std::array<std::string, kFields.size() + 1>;
 
 Pieces MakePieces() {
   Pieces pieces;
-  std::size_t used = 0;
   std::string_view previous;
-  for (std::size_t i = 0; i <= kFields.size(); ++i) {
-    std::string text = i == 0 ? std::string(kHead) : "</" + std::string(previous) + ">";
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    pieces[i] = i == 0 ? std::string(kHead) : "</" + std::string(previous) + ">";
     if (i < kFields.size()) {
-      text += "\n  <" + std::string(kFields[i].name) + ">";
+      pieces[i] += "\n  <" + std::string(kFields[i].name) + ">";
       previous = kFields[i].name;
     } else {
-      text += kTail;
+      pieces[i] += kTail;
     }
-    std::memcpy(pieces.bytes.data() + used, text.data(), text.size());
-    pieces.piece[i] = std::string_view(pieces.bytes.data() + used, text.size());
-    used += text.size();
   }
   return pieces;
 }
@@ -96,28 +86,10 @@ const Pieces& WrittenPieces() {
   return pieces;
 }
 
-std::uint64_t Word(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// A piece copied in 16-byte steps: the source has room behind it, and so does the output buffer.
-char* PutPiece(char* out, std::string_view piece) {
-  for (std::size_t i = 0; i < piece.size(); i += 16) std::memcpy(out + i, piece.data() + i, 16);
-  return out + piece.size();
-}
-
-// Whether the text holds the piece (eight bytes or more) at `at`, compared a word at a time.
+// Whether the text holds the piece at `at`.
 bool HasPiece(std::string_view text, std::size_t at, std::string_view piece) {
-  const std::size_t size = piece.size();
-  if (text.size() < at || text.size() - at < size) return false;
-  const char* here = text.data() + at;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    if (Word(here + i) != Word(piece.data() + i)) return false;
-  }
-  return i == size || Word(here + size - 8) == Word(piece.data() + size - 8);
+  return text.size() >= at && text.size() - at >= piece.size() &&
+         std::memcmp(text.data() + at, piece.data(), piece.size()) == 0;
 }
 
 // ---- Writing ----
@@ -172,38 +144,43 @@ char* PutFiniteFloat(char* out, float value) {
 }
 
 // The same text as PutFiniteFloat for the floats settings hold (a slider's 0.35, a sensitivity of 3.7):
-// between 1e-3 and 1e7, the nearest decimal with the fewest places that reads back as the same float. Null
-// where it cannot tell that decimal for sure (an exact tie, or more places than it can check), and the
-// general writer takes over.
+// between 1e-3 and 1e7, the nearest decimal with the fewest places that reads back as the same float, found
+// in integers. Null where it cannot tell that decimal for sure (an exact tie, or more places than it
+// checks), and the general writer takes over.
 char* PutSettingFloat(char* out, float value) {
+  static constexpr std::array<std::uint64_t, 9> kPowers = {1,      10,      100,      1000,     10000,
+                                                           100000, 1000000, 10000000, 100000000};
   const float magnitude = std::fabs(value);
   if (!(magnitude >= 1e-3f && magnitude < 1e7f)) return nullptr;
-  // Half the gap to the next float, 2^(e - 24) for a float in [2^e, 2^(e+1)); v * 10^k and this times 10^k
-  // are exact in a double for k <= 8.
-  const int binaryExponent = static_cast<int>((std::bit_cast<std::uint32_t>(magnitude) >> 23) & 0xFF) - 127;
-  const double halfGap = std::bit_cast<double>(static_cast<std::uint64_t>(binaryExponent - 24 + 1023) << 52);
-  double scale = 1;
-  for (int places = 0; places <= 8; ++places, scale *= 10) {
-    const double scaled = static_cast<double>(magnitude) * scale;
-    // Below 2^53, so truncation after adding a half is exact rounding; a fraction of exactly one half is a
-    // tie between two decimals.
-    const double below = static_cast<double>(static_cast<std::int64_t>(scaled));
-    if (scaled - below == 0.5) return nullptr;
-    const double nearest = static_cast<double>(static_cast<std::int64_t>(scaled + 0.5));
-    const double miss = std::fabs(scaled - nearest);
-    const double reach = halfGap * scale;
-    if (miss == reach) return nullptr;  // on the edge of the float's interval: the general writer decides
-    if (miss > reach || nearest == 0) continue;
+  // magnitude = mantissa / 2^shift exactly, shift between 0 and 33 in this range; one unit of 2^-shift is
+  // the gap to the next float up (to the next one down as well, but for a power of two, where it halves).
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude);
+  const std::uint64_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  const int shift = 150 - static_cast<int>(bits >> 23);
+  const std::uint64_t unit = std::uint64_t{1} << shift;
+  const std::uint64_t half = unit >> 1;
+  for (std::size_t places = 0; places < kPowers.size(); ++places) {
+    // The magnitude times 10^places, in units: below 2^51.
+    const std::uint64_t scaled = mantissa * kPowers[places];
+    const std::uint64_t rest = scaled & (unit - 1);
+    if (shift > 0 && rest == half) return nullptr;  // two decimals equally near
+    const bool up = rest > half;
+    const std::uint64_t nearest = (scaled >> shift) + (up ? 1 : 0);
+    const std::uint64_t miss = up ? unit - rest : rest;
+    // Within half a gap (times 10^places) it reads back as this float.
+    const std::uint64_t doubled = (!up && mantissa == 0x800000u ? 4 : 2) * miss;
+    if (doubled == kPowers[places]) return nullptr;  // on the edge: the general writer decides
+    if (doubled > kPowers[places] || nearest == 0) continue;
     if (std::signbit(value)) *out++ = '-';
-    char digits[16] = {};
-    const auto count = static_cast<int>(
-        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(nearest)).ptr - digits);
-    const std::string_view all(digits, static_cast<std::size_t>(count));
+    char digits[24] = {};
+    const auto count =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, nearest).ptr - digits);
+    const std::string_view all(digits, count);
     if (places == 0) return Put(out, all);
-    if (count <= places) return Put(PutZeros(Put(out, "0."), places - count), all);
-    out = Put(out, all.substr(0, static_cast<std::size_t>(count - places)));
+    if (count <= places) return Put(PutZeros(Put(out, "0."), static_cast<int>(places - count)), all);
+    out = Put(out, all.substr(0, count - places));
     *out++ = '.';
-    return Put(out, all.substr(static_cast<std::size_t>(count - places)));
+    return Put(out, all.substr(count - places));
   }
   return nullptr;
 }
@@ -332,23 +309,18 @@ bool IsDecimal(std::string_view text) {
 // rounds it correctly. Null for anything longer, or without a digit.
 std::optional<float> ReadShortDecimal(const char*& p, const char* end) {
   static constexpr std::array<float, 8> kPowers = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-  std::uint32_t digits = 0;
-  int count = 0;
-  int places = -1;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (c == '.' && places < 0) {
-      places = 0;
-    } else if (!IsDigit(c)) {
-      break;
-    } else {
-      if (++count > 7) return std::nullopt;
-      digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
-      if (places >= 0) ++places;
-    }
+  const char* start = p;
+  std::uint32_t digits = 0;  // may wrap past seven digits, which are refused anyway
+  while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<std::uint32_t>(*p++ - '0');
+  const long whole = p - start;
+  long places = 0;
+  if (p < end && *p == '.') {
+    const char* fraction = ++p;
+    while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<std::uint32_t>(*p++ - '0');
+    places = p - fraction;
   }
-  if (count == 0) return std::nullopt;
-  return static_cast<float>(digits) / kPowers[static_cast<std::size_t>(std::max(places, 0))];
+  if (whole + places == 0 || whole + places > 7) return std::nullopt;
+  return static_cast<float>(digits) / kPowers[static_cast<std::size_t>(places)];
 }
 
 std::optional<float> ParseShortDecimal(std::string_view text) {
@@ -446,10 +418,11 @@ bool ReadWrittenValue(std::string_view text, std::size_t& at, SaveState& state, 
       const bool negative = p < end && *p == '-';
       if (negative) ++p;
       const char* digits = p;
+      const char* stop = end - p > 10 ? p + 10 : end;  // ten digits at most
       std::int64_t magnitude = 0;
-      while (p < end && IsDigit(*p) && p - digits < 11) magnitude = magnitude * 10 + (*p++ - '0');
+      while (p < stop && IsDigit(*p)) magnitude = magnitude * 10 + (*p++ - '0');
       const std::int64_t signed_ = negative ? -magnitude : magnitude;
-      if (p == digits || p - digits > 10 || signed_ < INT32_MIN || signed_ > INT32_MAX) return false;
+      if (p == digits || (p < end && IsDigit(*p)) || signed_ < INT32_MIN || signed_ > INT32_MAX) return false;
       value = static_cast<std::int32_t>(signed_);
       return true;
     }
@@ -459,7 +432,7 @@ bool ReadWrittenValue(std::string_view text, std::size_t& at, SaveState& state, 
 }
 
 bool ReadWrittenForm(std::string_view text, SaveState& state) {
-  const auto& pieces = WrittenPieces().piece;
+  const auto& pieces = WrittenPieces();
   std::size_t at = 0;
   for (std::size_t i = 0; i < kFields.size(); ++i) {
     if (!HasPiece(text, at, pieces[i])) return false;
@@ -871,14 +844,14 @@ class Reader {
 }  // namespace
 
 std::string Helper::Serialize(const SaveState& toSerialize) {
-  const auto& pieces = WrittenPieces().piece;
+  const auto& pieces = WrittenPieces();
   char buffer[kMaxText];
   char* out = buffer;
   for (std::size_t i = 0; i < kFields.size(); ++i) {
-    out = PutPiece(out, pieces[i]);
+    out = Put(out, pieces[i]);
     out = PutValue(out, toSerialize, kFields[i]);
   }
-  out = PutPiece(out, pieces.back());
+  out = Put(out, pieces.back());
   return std::string(buffer, out);
 }
 
