@@ -102,6 +102,8 @@ class Component : public Object {
   void ResumeRoutines();
   void DestroyRoutines();
   void StepRoutine(Slot& slot);
+  // Tells the engine when the routine list turned empty or stopped being so.
+  void CountRoutines(bool hadRoutines);
 
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;

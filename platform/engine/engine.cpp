@@ -174,6 +174,7 @@ void Engine::DestroyNow(GameObject& object) {
     object.transform().parent_ = nullptr;
   }
   object.alive_ = false;
+  deadObjects_ = true;
 }
 
 void Engine::DestroyMarked() {
@@ -182,8 +183,11 @@ void Engine::DestroyMarked() {
     destroyQueue_.clear();
     for (GameObject* object : queue) DestroyNow(*object);
   }
-  if (std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->alive(); }) > 0)
-    steps_.stale = true;
+  // Most frames destroy nothing: no need to look at every object then.
+  if (!deadObjects_) return;
+  deadObjects_ = false;
+  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->alive(); });
+  steps_.stale = true;
   std::erase_if(invokes_, [](const PendingInvoke& i) { return !i.target; });
 }
 
@@ -484,6 +488,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::ResumeRoutines() {
+  if (routineOwners_ == 0) return;
   // A routine started during this pass already ran its first step; its wait cannot end this frame.
   const std::vector<Component*>& all = FreshStepLists().all;
   ++passDepth_;

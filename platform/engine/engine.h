@@ -142,6 +142,8 @@ class Engine {
   void NoteActiveChange(GameObject& object);
   // An OnEnable went out, so a Start may be due.
   void MarkStartPending() { startPending_ = true; }
+  // A component's routine list went from empty to not (+1) or back (-1).
+  void CountRoutineOwner(int change) { routineOwners_ += change; }
 
  private:
   struct PendingInvoke {
@@ -195,6 +197,9 @@ class Engine {
   // Objects a scene change dropped while a pass still held pointers to them; freed when the pass ends.
   std::vector<std::shared_ptr<GameObject>> graveyard_;
   bool startPending_ = true;
+  bool deadObjects_ = false;  // objects destroyed since objects_ was last swept
+  // Components holding routines; the routine pass walks the components only while there are any.
+  int routineOwners_ = 0;
   std::vector<GameObject*> destroyQueue_;
   std::vector<PendingInvoke> invokes_;
   std::vector<std::shared_ptr<WebRequest>> webRequests_;
