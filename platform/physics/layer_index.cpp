@@ -1,7 +1,8 @@
 // Per-layer bounding-volume trees over Bullet's btDbvt, with persistent traversal buffers so queries do not
-// allocate, and a stamp per slot so a body on several layers is reported once. Box queries walk a flat copy
-// of each tree, laid out in the order the tree walk visits it: the tree's nodes are scattered over the heap,
-// and a walk that misses the cache at every node cost more than the tests themselves.
+// allocate, and a stamp per slot so a body on several layers is reported once. The tree's nodes lie scattered
+// over the heap, and a walk that misses the cache at every node costs more than its box tests: a layer that
+// sits still (the world) is walked as a flat copy laid out in the walk's own order, one that keeps changing
+// as the tree with its children fetched ahead. Moves reach a layer's tree when the layer is next asked about.
 #include "platform/physics/layer_index.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
