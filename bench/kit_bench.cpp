@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -37,8 +40,27 @@ std::string Box(const std::string& name, float x, float y, float z, float sx, fl
 enum class Variant {
   Fight,   // soldiers see, chase and shoot the player
   Patrol,  // soldiers blind (sight range 0): they only walk their two waypoints
-  Bare,    // the same objects with no component at all, and no physics system
+  Bare,    // the same object trees, prefab instances expanded, with no component at all and no physics
 };
+
+// A scene node with every prefab instance replaced by the prefab's own tree (the instance's name, place and
+// active switch kept), and every component dropped, down to the leaves.
+nlohmann::json Bare(const nlohmann::json& node) {
+  nlohmann::json out = node;
+  if (node.contains("prefab")) {
+    std::ifstream file(std::string(DOSSIER_ASSETS_DIR) + "/" + node.at("prefab").get<std::string>());
+    out = nlohmann::json::parse(file);
+    for (const char* key : {"name", "position", "rotation", "active"}) {
+      if (node.contains(key)) out[key] = node.at(key);
+    }
+  }
+  out.erase("components");
+  out.erase("overrides");
+  if (out.contains("children")) {
+    for (auto& child : out.at("children")) child = Bare(child);
+  }
+  return out;
+}
 
 // The arena scene for a variant.
 std::string ArenaScene(int npcs, Variant variant) {
@@ -73,24 +95,9 @@ std::string ArenaScene(int npcs, Variant variant) {
   }
   std::string scene = R"({"objects": [)" + objects + "]}";
   if (variant != Variant::Bare) return scene;
-  // Same tree without behaviour: every component entry dropped.
-  std::string bare;
-  for (size_t at = 0; at < scene.size();) {
-    size_t start = scene.find(R"("components": [)", at);
-    if (start == std::string::npos) {
-      bare += scene.substr(at);
-      break;
-    }
-    bare += scene.substr(at, start - at) + R"("components": [])";
-    int depth = 0;
-    size_t i = start + std::string(R"("components": )").size();
-    for (; i < scene.size(); ++i) {
-      if (scene[i] == '[') ++depth;
-      if (scene[i] == ']' && --depth == 0) break;
-    }
-    at = i + 1;
-  }
-  return bare;
+  nlohmann::json bare = nlohmann::json::parse(scene);
+  for (auto& object : bare.at("objects")) object = Bare(object);
+  return bare.dump();
 }
 
 class ArenaRun {
@@ -114,6 +121,17 @@ class ArenaRun {
     engine_.Frame(1.0 / 60);
   }
 
+  // Objects in the scene, so the bare variant shows it builds the same trees.
+  int Objects() const {
+    int count = 0;
+    auto below = [&count](auto& self, const engine::Transform& t) -> void {
+      ++count;
+      for (const engine::Transform* child : t.children()) self(self, *child);
+    };
+    for (const engine::GameObject* root : engine_.RootObjects()) below(below, root->transform());
+    return count;
+  }
+
   int Busy() const {
     int busy = 0;
     for (auto* brain : engine_.FindObjectsOfType<kit::NpcBrain>())
@@ -133,6 +151,7 @@ void Run(benchmark::State& state, Variant variant) {
   for (int i = 0; i < 240; ++i) arena.Frame();  // NPCs spread, some start chasing
   for (auto _ : state) arena.Frame();
   if (variant != Variant::Bare) state.counters["chasing"] = arena.Busy();
+  state.counters["objects"] = arena.Objects();
 }
 
 void BM_KitArenaFight(benchmark::State& state) { Run(state, Variant::Fight); }

@@ -1,22 +1,25 @@
-// The save record's XML form on top of pugixml. Value spellings follow the XML Schema forms the stored texts
-// have always used; reading is as lenient as the original reader was, and no more.
+// The save record's XML form, written straight into the string and read in one pass over the text, with no
+// document built either way. Value spellings follow the XML Schema forms the stored texts have always used;
+// reading is as lenient as the original reader was, and no more. A text in exactly the form Serialize writes
+// takes a short road; any other text goes through the general reader, which keeps every rule.
 #include "core/helper.h"
-
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace {
 
 struct Field {
-  const char* name;
+  std::string_view name;
   std::variant<std::int32_t SaveState::*, float SaveState::*, bool SaveState::*> member;
 };
 
@@ -36,120 +39,204 @@ constexpr std::array<Field, 12> kFields = {{
     {"soundLevel", &SaveState::soundLevel},
 }};
 
+// std::visit by a switch, so each field type's code is inlined rather than called through a table.
+template <typename Fn>
+auto VisitMember(const Field& field, Fn&& fn) {
+  switch (field.member.index()) {
+    case 0:
+      return fn(*std::get_if<0>(&field.member));
+    case 1:
+      return fn(*std::get_if<1>(&field.member));
+    default:
+      return fn(*std::get_if<2>(&field.member));
+  }
+}
+
 constexpr std::string_view kRootName = "SaveState";
+// What Serialize writes before the first field and after the last.
+constexpr std::string_view kHead =
+    "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
+    "<SaveState xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+constexpr std::string_view kTail = "\n</SaveState>";
+// Room for the head, the tail and every field at its longest value (a float of nine digits with an exponent).
+constexpr std::size_t kMaxText = 1024;
+
+// The written form is these fixed pieces with a value between each two: the head and the first open tag,
+// then "</a>\n  <b>" from one field to the next, and the last close tag with the tail.
+using Pieces = std::array<std::string, kFields.size() + 1>;
+
+Pieces MakePieces() {
+  Pieces pieces;
+  std::string_view previous;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    pieces[i] = i == 0 ? std::string(kHead) : "</" + std::string(previous) + ">";
+    if (i < kFields.size()) {
+      pieces[i] += "\n  <" + std::string(kFields[i].name) + ">";
+      previous = kFields[i].name;
+    } else {
+      pieces[i] += kTail;
+    }
+  }
+  return pieces;
+}
+
+const Pieces& WrittenPieces() {
+  static const Pieces pieces = MakePieces();
+  return pieces;
+}
+
+// Whether the text holds the piece at `at`.
+bool HasPiece(std::string_view text, std::size_t at, std::string_view piece) {
+  return text.size() >= at && text.size() - at >= piece.size() &&
+         std::memcmp(text.data() + at, piece.data(), piece.size()) == 0;
+}
 
 // ---- Writing ----
 
-std::string IntText(std::int32_t value) {
-  char buffer[16];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
-// Shortest digits that read back the same float, without sign or point, and the decimal exponent of the
-// first.
-struct Decimal {
-  std::string digits;
-  int exponent;
-};
+char* PutInt(char* out, std::int32_t value) { return std::to_chars(out, out + 16, value).ptr; }
 
-Decimal ShortestDecimal(float magnitude) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-  std::string_view sci(buffer, result.ptr);  // e.g. "1.2345679e+08"
-  const std::size_t e = sci.find('e');
-  Decimal decimal{std::string(sci.substr(0, e)), 0};
-  if (decimal.digits.size() > 1) decimal.digits.erase(1, 1);  // the point after the first digit
-  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), decimal.exponent);
-  return decimal;
+char* PutZeros(char* out, int count) {
+  for (; count > 0; --count) *out++ = '0';
+  return out;
 }
 
-std::string FixedText(const Decimal& d) {
-  const int count = static_cast<int>(d.digits.size());
-  if (d.exponent < 0) return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
-  if (d.exponent + 1 >= count)
-    return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - count), '0');
-  const auto point = static_cast<std::size_t>(d.exponent) + 1;
-  return d.digits.substr(0, point) + "." + d.digits.substr(point);
-}
-
-std::string ScientificText(const Decimal& d) {
-  std::string text = d.digits.substr(0, 1);
-  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-  text += d.exponent < 0 ? "E-" : "E+";
-  const int magnitude = std::abs(d.exponent);
-  if (magnitude < 10) text += '0';
-  return text + std::to_string(magnitude);
-}
-
-// Fixed notation while the exponent lies in (-5, max(digit count, 7)), so 160 stays "160" and 12345678 stays
-// whole, while 1e7 becomes "1E+07" and 1e-5 "1E-05".
-std::string FiniteFloatText(float value) {
+// Fixed notation while the decimal exponent lies in (-5, max(digit count, 7)), so 160 stays "160" and
+// 12345678 stays whole, while 1e7 becomes "1E+07" and 1e-5 "1E-05"; the digits are the shortest that read
+// back the same float.
+char* PutFiniteFloat(char* out, float value) {
   constexpr int kFixedIntegerDigits = 7;
-  const Decimal d = ShortestDecimal(std::fabs(value));
-  const int count = static_cast<int>(d.digits.size());
-  const bool fixed = d.exponent > -5 && d.exponent < std::max(count, kFixedIntegerDigits);
-  return (std::signbit(value) ? "-" : "") + (fixed ? FixedText(d) : ScientificText(d));
-}
-
-std::string FloatText(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0.0f) return std::signbit(value) ? "-0" : "0";
-  return FiniteFloatText(value);
-}
-
-std::string ValueText(const SaveState& state, const Field& field) {
-  return std::visit(
-      [&state](auto member) -> std::string {
-        const auto& value = state.*member;
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, bool>) {
-          return value ? "true" : "false";
-        } else if constexpr (std::is_same_v<T, float>) {
-          return FloatText(value);
-        } else {
-          return IntText(value);
-        }
-      },
-      field.member);
-}
-
-// pugixml always ends the document with a line feed; the stored text has none after the root.
-class TextWriter : public pugi::xml_writer {
- public:
-  void write(const void* data, std::size_t size) override {
-    text_.append(static_cast<const char*>(data), size);
+  if (std::signbit(value)) *out++ = '-';
+  char sci[32];
+  const char* end = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific).ptr;
+  // "d.ddde+XX" or "de-XX": the digits without the point, then the exponent.
+  char digits[16];
+  int count = 0;
+  const char* at = sci;
+  for (; *at != 'e'; ++at) {
+    if (*at != '.') digits[count++] = *at;
   }
-  std::string Take() {
-    if (!text_.empty() && text_.back() == '\n') text_.pop_back();
-    return std::move(text_);
+  int exponent = 0;
+  std::from_chars(at + 1 + (at[1] == '+'), end, exponent);
+  const std::string_view all(digits, static_cast<std::size_t>(count));
+  if (exponent > -5 && exponent < std::max(count, kFixedIntegerDigits)) {
+    if (exponent < 0) return Put(PutZeros(Put(out, "0."), -exponent - 1), all);
+    if (exponent + 1 >= count) return PutZeros(Put(out, all), exponent + 1 - count);
+    const auto point = static_cast<std::size_t>(exponent) + 1;
+    out = Put(out, all.substr(0, point));
+    *out++ = '.';
+    return Put(out, all.substr(point));
   }
+  *out++ = digits[0];
+  if (count > 1) {
+    *out++ = '.';
+    out = Put(out, all.substr(1));
+  }
+  out = Put(out, exponent < 0 ? "E-" : "E+");
+  const int magnitude = std::abs(exponent);
+  if (magnitude < 10) *out++ = '0';
+  return PutInt(out, magnitude);
+}
 
- private:
-  std::string text_;
-};
+// The same text as PutFiniteFloat for the floats settings hold (a slider's 0.35, a sensitivity of 3.7):
+// between 1e-3 and 1e7, the nearest decimal with the fewest places that reads back as the same float, found
+// in integers. Null where it cannot tell that decimal for sure (an exact tie, or more places than it
+// checks), and the general writer takes over.
+char* PutSettingFloat(char* out, float value) {
+  static constexpr std::array<std::uint64_t, 9> kPowers = {1,      10,      100,      1000,     10000,
+                                                           100000, 1000000, 10000000, 100000000};
+  const float magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-3f && magnitude < 1e7f)) return nullptr;
+  // magnitude = mantissa / 2^shift exactly, shift between 0 and 33 in this range; one unit of 2^-shift is
+  // the gap to the next float up (to the next one down as well, but for a power of two, where it halves).
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude);
+  const std::uint64_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  const int shift = 150 - static_cast<int>(bits >> 23);
+  const std::uint64_t unit = std::uint64_t{1} << shift;
+  const std::uint64_t half = unit >> 1;
+  for (std::size_t places = 0; places < kPowers.size(); ++places) {
+    // The magnitude times 10^places, in units: below 2^51.
+    const std::uint64_t scaled = mantissa * kPowers[places];
+    const std::uint64_t rest = scaled & (unit - 1);
+    if (shift > 0 && rest == half) return nullptr;  // two decimals equally near
+    const bool up = rest > half;
+    const std::uint64_t nearest = (scaled >> shift) + (up ? 1 : 0);
+    const std::uint64_t miss = up ? unit - rest : rest;
+    // Within half a gap (times 10^places) it reads back as this float.
+    const std::uint64_t doubled = (!up && mantissa == 0x800000u ? 4 : 2) * miss;
+    if (doubled == kPowers[places]) return nullptr;  // on the edge: the general writer decides
+    if (doubled > kPowers[places] || nearest == 0) continue;
+    if (std::signbit(value)) *out++ = '-';
+    char digits[24] = {};
+    const auto count =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, nearest).ptr - digits);
+    const std::string_view all(digits, count);
+    if (places == 0) return Put(out, all);
+    if (count <= places) return Put(PutZeros(Put(out, "0."), static_cast<int>(places - count)), all);
+    out = Put(out, all.substr(0, count - places));
+    *out++ = '.';
+    return Put(out, all.substr(count - places));
+  }
+  return nullptr;
+}
 
-// ---- Reading ----
+char* PutFloat(char* out, float value) {
+  if (std::isnan(value)) return Put(out, "NaN");
+  if (std::isinf(value)) return Put(out, value < 0 ? "-INF" : "INF");
+  if (value == 0.0f) return Put(out, std::signbit(value) ? "-0" : "0");
+  if (char* end = PutSettingFloat(out, value)) return end;
+  return PutFiniteFloat(out, value);
+}
+
+char* PutValue(char* out, const SaveState& state, const Field& field) {
+  return VisitMember(field, [&state, out](auto member) {
+    const auto& value = state.*member;
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      return Put(out, value ? "true" : "false");
+    } else if constexpr (std::is_same_v<T, float>) {
+      return PutFloat(out, value);
+    } else {
+      return PutInt(out, value);
+    }
+  });
+}
+
+// ---- Values ----
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string_view TrimXmlSpace(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\n\r";
-  const std::size_t first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+  while (!text.empty() && IsXmlSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsXmlSpace(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// An optional sign, then decimal digits (leading zeros allowed), within 32 bits.
 std::optional<std::int32_t> ParseInt(std::string_view text) {
-  if (!text.empty() && text.front() == '+') {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
     text.remove_prefix(1);
-    if (text.empty() || !IsDigit(text.front())) return std::nullopt;
   }
-  std::int32_t value = 0;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
+  if (text.empty()) return std::nullopt;
+  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > kLimit) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value >= kLimit) return std::nullopt;
+  return static_cast<std::int32_t>(value);
 }
 
 std::optional<bool> ParseBool(std::string_view text) {
@@ -172,7 +259,7 @@ long LeadingExponent(std::string_view text) {
   const std::size_t integerEnd = std::min(point, mark);
   long lead = 0;
   bool found = false;
-  for (std::size_t i = 0; i < integerEnd && !found; ++i) {
+  for (std::size_t i = 0; i < integerEnd && i < text.size() && !found; ++i) {
     if (text[i] != '0') {
       lead = static_cast<long>(integerEnd - i) - 1;
       found = true;
@@ -217,15 +304,44 @@ bool IsDecimal(std::string_view text) {
   return at == text.size();
 }
 
+// A decimal of up to seven digits, a point among them and no exponent, read from `p` up to the first
+// character that is not part of one: both the digits and the power of ten are exact floats, so one division
+// rounds it correctly. Null for anything longer, or without a digit.
+std::optional<float> ReadShortDecimal(const char*& p, const char* end) {
+  static constexpr std::array<float, 8> kPowers = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  const char* start = p;
+  std::uint32_t digits = 0;  // may wrap past seven digits, which are refused anyway
+  while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<std::uint32_t>(*p++ - '0');
+  const long whole = p - start;
+  long places = 0;
+  if (p < end && *p == '.') {
+    const char* fraction = ++p;
+    while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<std::uint32_t>(*p++ - '0');
+    places = p - fraction;
+  }
+  if (whole + places == 0 || whole + places > 7) return std::nullopt;
+  return static_cast<float>(digits) / kPowers[static_cast<std::size_t>(places)];
+}
+
+std::optional<float> ParseShortDecimal(std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  std::optional<float> value = ReadShortDecimal(p, end);
+  return p == end ? value : std::nullopt;
+}
+
 std::optional<float> ParseFloat(std::string_view text) {
+  bool negative = false;
+  std::string_view number = text;
+  if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
+    negative = number.front() == '-';
+    number.remove_prefix(1);
+  }
+  if (const std::optional<float> short_ = ParseShortDecimal(number)) return negative ? -*short_ : *short_;
   if (text == "INF") return INFINITY;
   if (text == "-INF") return -INFINITY;
   if (text == "NaN") return NAN;
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  text = number;
   if (!IsDecimal(text)) return std::nullopt;
   float value = 0.0f;
   auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -239,48 +355,23 @@ std::optional<float> ParseFloat(std::string_view text) {
   return negative ? -value : value;
 }
 
+// `text` is the element's whole text, white space around it included.
 bool ReadValue(SaveState& state, const Field& field, std::string_view text) {
-  return std::visit(
-      [&state, text](auto member) {
-        auto& value = state.*member;
-        using T = std::decay_t<decltype(value)>;
-        std::optional<T> parsed;
-        if constexpr (std::is_same_v<T, bool>) {
-          parsed = ParseBool(text);
-        } else if constexpr (std::is_same_v<T, float>) {
-          parsed = ParseFloat(text);
-        } else {
-          parsed = ParseInt(text);
-        }
-        if (parsed) value = *parsed;
-        return parsed.has_value();
-      },
-      field.member);
-}
-
-// Text and CDATA only; any markup inside a value (a child element, a comment) makes it unreadable.
-std::optional<std::string> ElementText(pugi::xml_node element) {
-  std::string text;
-  for (pugi::xml_node part : element.children()) {
-    if (part.type() != pugi::node_pcdata && part.type() != pugi::node_cdata) return std::nullopt;
-    text += part.value();
-  }
-  return text;
-}
-
-bool HasNamespace(pugi::xml_node element) {
-  const char* ns = element.attribute("xmlns").value();
-  return ns[0] != '\0';
-}
-
-// A declaration is only one when it opens the text (a byte-order mark aside).
-bool DeclarationMisplaced(const pugi::xml_document& doc, std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  const bool opensText = text.starts_with("<?xml");
-  for (pugi::xml_node node : doc.children()) {
-    if (node.type() == pugi::node_declaration && (node != doc.first_child() || !opensText)) return true;
-  }
-  return false;
+  text = TrimXmlSpace(text);
+  return VisitMember(field, [&state, text](auto member) {
+    auto& value = state.*member;
+    using T = std::decay_t<decltype(value)>;
+    std::optional<T> parsed;
+    if constexpr (std::is_same_v<T, bool>) {
+      parsed = ParseBool(text);
+    } else if constexpr (std::is_same_v<T, float>) {
+      parsed = ParseFloat(text);
+    } else {
+      parsed = ParseInt(text);
+    }
+    if (parsed) value = *parsed;
+    return parsed.has_value();
+  });
 }
 
 const Field* FindField(std::string_view name) {
@@ -290,50 +381,482 @@ const Field* FindField(std::string_view name) {
   return nullptr;
 }
 
+// ---- The short road: exactly what Serialize writes ----
+
+// Fills `state` and returns true when the text is the written form to the byte (values aside, which may be
+// anything without markup); false says nothing about the text, which then goes the long way.
+// A value as Serialize writes it, from `at` to the next '<': "-" and digits, "true" or "false", a float
+// spelling. Anything else (white space, a '+', an entity reference) is the long road's to read.
+bool ReadWrittenValue(std::string_view text, std::size_t& at, SaveState& state, const Field& field) {
+  const char* const end = text.data() + text.size();
+  const char* p = text.data() + at;
+  const bool ok = VisitMember(field, [&](auto member) {
+    auto& value = state.*member;
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      const std::string_view rest(p, static_cast<std::size_t>(end - p));
+      value = rest.starts_with("true<");
+      if (!value && !rest.starts_with("false<")) return false;
+      p += value ? 4 : 5;
+      return true;
+    } else if constexpr (std::is_same_v<T, float>) {
+      const char* start = p;
+      const bool negative = p < end && *p == '-';
+      if (negative) ++p;
+      if (const std::optional<float> short_ = ReadShortDecimal(p, end); short_ && p < end && *p == '<') {
+        value = negative ? -*short_ : *short_;
+        return true;
+      }
+      // Any other spelling ("INF", "1E-05") by the general rules.
+      p = start;
+      while (p < end && *p != '<' && *p != '&' && !IsXmlSpace(*p)) ++p;
+      const std::optional<float> parsed =
+          ParseFloat(std::string_view(start, static_cast<std::size_t>(p - start)));
+      if (parsed) value = *parsed;
+      return parsed.has_value();
+    } else {
+      const bool negative = p < end && *p == '-';
+      if (negative) ++p;
+      const char* digits = p;
+      const char* stop = end - p > 10 ? p + 10 : end;  // ten digits at most
+      std::int64_t magnitude = 0;
+      while (p < stop && IsDigit(*p)) magnitude = magnitude * 10 + (*p++ - '0');
+      const std::int64_t signed_ = negative ? -magnitude : magnitude;
+      if (p == digits || (p < end && IsDigit(*p)) || signed_ < INT32_MIN || signed_ > INT32_MAX) return false;
+      value = static_cast<std::int32_t>(signed_);
+      return true;
+    }
+  });
+  at = static_cast<std::size_t>(p - text.data());
+  return ok && p < end && *p == '<';
+}
+
+bool ReadWrittenForm(std::string_view text, SaveState& state) {
+  const auto& pieces = WrittenPieces();
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < kFields.size(); ++i) {
+    if (!HasPiece(text, at, pieces[i])) return false;
+    at += pieces[i].size();
+    if (!ReadWrittenValue(text, at, state, kFields[i])) return false;
+  }
+  return text.size() - at == pieces.back().size() && HasPiece(text, at, pieces.back());
+}
+
+// ---- The long road: any XML text ----
+
+// One pass over the text, as lenient as the original reader and no more: well-formed markup (names, quoted
+// attributes, matching end tags, comments, CDATA, processing instructions, a declaration only at the very
+// start), the root SaveState in no namespace, known children read once, everything else skipped.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {
+    // The text ends at a NUL, as it does for a C string.
+    if (const std::size_t nul = text_.find('\0'); nul != std::string_view::npos) text_ = text_.substr(0, nul);
+  }
+
+  std::optional<SaveState> Read() {
+    if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;
+    // A declaration opens the text, spelled "<?xml" exactly.
+    if (IsDeclarationAt(at_) && (!Ahead("<?xml") || !SkipDeclaration())) return std::nullopt;
+    bool rootSeen = false;
+    while (true) {
+      SkipSpace();
+      if (at_ >= text_.size()) break;
+      if (text_[at_] != '<') {
+        // Text beside the root is no part of it.
+        if (!SkipText()) return std::nullopt;
+        continue;
+      }
+      if (Ahead("<!--")) {
+        if (!SkipComment()) return std::nullopt;
+      } else if (Ahead("<?")) {
+        if (IsDeclarationAt(at_) || !SkipInstruction()) return std::nullopt;
+      } else if (Ahead("<!DOCTYPE")) {
+        if (!SkipDoctype()) return std::nullopt;
+      } else if (Ahead("<![CDATA[")) {
+        if (!SkipPast("]]>")) return std::nullopt;
+      } else if (!rootSeen) {
+        if (!ReadRoot()) return std::nullopt;
+        rootSeen = true;
+      } else if (!SkipElement()) {
+        return std::nullopt;
+      }
+    }
+    if (!rootSeen) return std::nullopt;
+    return state_;
+  }
+
+ private:
+  static bool IsNameStart(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+  }
+  static bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c) || c == '-' || c == '.'; }
+
+  bool Ahead(std::string_view what) const { return text_.compare(at_, what.size(), what) == 0; }
+
+  void SkipSpace() {
+    while (at_ < text_.size() && IsXmlSpace(text_[at_])) ++at_;
+  }
+
+  // Moves past `what`, found at or after the current place.
+  bool SkipPast(std::string_view what) {
+    const std::size_t found = text_.find(what, at_);
+    if (found == std::string_view::npos) return false;
+    at_ = found + what.size();
+    return true;
+  }
+
+  std::string_view Name() {
+    const std::size_t start = at_;
+    if (at_ >= text_.size() || !IsNameStart(text_[at_])) return {};
+    while (at_ < text_.size() && IsNameChar(text_[at_])) ++at_;
+    return text_.substr(start, at_ - start);
+  }
+
+  // "<?xml" (any case) followed by a space or "?>": the declaration, not a processing instruction named
+  // like "xml-stylesheet".
+  bool IsDeclarationAt(std::size_t at) const {
+    if (text_.size() < at + 6 || text_.compare(at, 2, "<?") != 0) return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+      if ((text_[at + 2 + i] | 0x20) != "xml"[i]) return false;
+    }
+    return !IsNameChar(text_[at + 5]);
+  }
+
+  // The declaration ends at the first "?>", quoted or not; what lies before it must be attributes.
+  bool SkipDeclaration() {
+    const std::size_t end = text_.find("?>", at_ + 5);
+    if (end == std::string_view::npos) return false;
+    Reader inside(text_.substr(0, end + 1));
+    inside.at_ = at_ + 5;
+    bool namespaced = false;
+    if (!inside.Attributes(namespaced) || inside.at_ != end) return false;
+    at_ = end + 2;
+    return true;
+  }
+
+  bool SkipComment() {
+    at_ += 4;
+    return SkipPast("-->");
+  }
+
+  bool SkipInstruction() {
+    at_ += 2;
+    if (Name().empty() || at_ >= text_.size()) return false;
+    if (!Ahead("?>") && !IsXmlSpace(text_[at_])) return false;
+    return SkipPast("?>");
+  }
+
+  // An element read over: well-formed, and nothing more.
+  bool SkipElement() {
+    Tag tag;
+    return StartTag(tag) && (tag.empty || SkipRest(tag.name));
+  }
+
+  // The rest of an open element being read over, through its end tag. A list of open names rather than
+  // recursion: a damaged text may nest deeper than the stack would hold.
+  bool SkipRest(std::string_view name) {
+    open_.clear();
+    open_.push_back(name);
+    while (!open_.empty()) {
+      const std::size_t next = text_.find('<', at_);
+      if (next == std::string_view::npos) return false;
+      at_ = next;
+      if (Ahead("</")) {
+        if (!CloseTag(open_.back())) return false;
+        open_.pop_back();
+        continue;
+      }
+      if (Ahead("<!") || Ahead("<?")) {
+        if (!SkipMarkup()) return false;
+        continue;
+      }
+      Tag inner;
+      if (!StartTag(inner)) return false;
+      if (!inner.empty) open_.push_back(inner.name);
+    }
+    return true;
+  }
+
+  // "<!DOCTYPE" up to its '>': nested "<!" groups count, quoted strings, comments and processing
+  // instructions are skipped whole, "<![" sections run to their "]]>", and no other markup may appear.
+  bool SkipDoctype() {
+    at_ += 2;
+    int depth = 0;
+    while (at_ < text_.size()) {
+      if (Ahead("<![")) {
+        if (!SkipIgnoredSection()) return false;
+      } else if (Ahead("<!") && !Ahead("<!-")) {
+        ++depth;
+        at_ += 2;
+      } else if (text_[at_] == '<' || text_[at_] == '"' || text_[at_] == '\'') {
+        if (!SkipDoctypePart()) return false;
+      } else if (text_[at_] == '>') {
+        ++at_;
+        if (depth-- == 0) return true;
+      } else {
+        ++at_;
+      }
+    }
+    return false;
+  }
+
+  bool SkipDoctypePart() {
+    const char c = text_[at_];
+    if (c == '"' || c == '\'') {
+      const std::size_t close = text_.find(c, at_ + 1);
+      if (close == std::string_view::npos) return false;
+      at_ = close + 1;
+      return true;
+    }
+    if (Ahead("<?")) {
+      at_ += 2;
+      return SkipPast("?>");
+    }
+    if (Ahead("<!--")) return SkipComment();
+    return false;
+  }
+
+  bool SkipIgnoredSection() {
+    at_ += 3;
+    int depth = 0;
+    while (at_ < text_.size()) {
+      if (Ahead("<![")) {
+        at_ += 3;
+        ++depth;
+      } else if (Ahead("]]>")) {
+        at_ += 3;
+        if (depth-- == 0) return true;
+      } else {
+        ++at_;
+      }
+    }
+    return false;
+  }
+
+  bool SkipText() {
+    const std::size_t next = text_.find('<', at_);
+    at_ = next == std::string_view::npos ? text_.size() : next;
+    return true;
+  }
+
+  // Attributes up to "?>", "/>" or ">" (not consumed). `namespaced`: the first xmlns attribute has a value.
+  bool Attributes(bool& namespaced) {
+    bool xmlnsSeen = false;
+    while (true) {
+      const std::size_t before = at_;
+      SkipSpace();
+      if (at_ >= text_.size()) return false;
+      const char c = text_[at_];
+      if (c == '>' || c == '/' || c == '?') return true;
+      if (at_ == before) return false;  // an attribute must follow white space
+      const std::string_view name = Name();
+      if (name.empty()) return false;
+      SkipSpace();
+      if (at_ >= text_.size() || text_[at_] != '=') return false;
+      ++at_;
+      SkipSpace();
+      if (at_ >= text_.size() || (text_[at_] != '"' && text_[at_] != '\'')) return false;
+      const std::size_t close = text_.find(text_[at_], at_ + 1);
+      if (close == std::string_view::npos) return false;
+      if (name == "xmlns" && !xmlnsSeen) {
+        xmlnsSeen = true;
+        std::string value;
+        AppendDecoded(text_.substr(at_ + 1, close - at_ - 1), value);
+        namespaced = !value.empty();
+      }
+      at_ = close + 1;
+    }
+  }
+
+  struct Tag {
+    std::string_view name;
+    bool namespaced = false;
+    bool empty = false;  // "<name/>"
+  };
+
+  // At '<' of a start tag: its name, attributes and end.
+  bool StartTag(Tag& tag) {
+    ++at_;
+    tag.name = Name();
+    if (tag.name.empty() || !Attributes(tag.namespaced)) return false;
+    tag.empty = Ahead("/>");
+    if (tag.empty) {
+      at_ += 2;
+      return true;
+    }
+    if (!Ahead(">")) return false;
+    ++at_;
+    return true;
+  }
+
+  // At "</": the end tag of `name`.
+  bool CloseTag(std::string_view name) {
+    at_ += 2;
+    if (text_.compare(at_, name.size(), name) != 0) return false;
+    at_ += name.size();
+    if (at_ < text_.size() && IsNameChar(text_[at_])) return false;
+    SkipSpace();
+    if (!Ahead(">")) return false;
+    ++at_;
+    return true;
+  }
+
+  bool ReadRoot() {
+    Tag tag;
+    if (!StartTag(tag) || tag.name != kRootName || tag.namespaced) return false;
+    if (tag.empty) return true;
+    // Text is passed over, markup skipped; each child is read through its own end tag.
+    while (true) {
+      const std::size_t next = text_.find('<', at_);
+      if (next == std::string_view::npos) return false;
+      at_ = next;
+      if (Ahead("</")) return CloseTag(tag.name);
+      const bool ok = Ahead("<!") || Ahead("<?") ? SkipMarkup() : ReadChild();
+      if (!ok) return false;
+    }
+  }
+
+  // A comment, CDATA section or processing instruction inside an element.
+  bool SkipMarkup() {
+    if (Ahead("<!--")) return SkipComment();
+    if (Ahead("<![CDATA[")) return SkipPast("]]>");
+    if (Ahead("<?")) return !IsDeclarationAt(at_) && SkipInstruction();
+    return false;
+  }
+
+  bool ReadChild() {
+    Tag tag;
+    if (!StartTag(tag)) return false;
+    const Field* field = tag.namespaced ? nullptr : FindField(tag.name);
+    bool* seen = field != nullptr ? &seen_[static_cast<std::size_t>(field - kFields.data())] : nullptr;
+    if (seen == nullptr || *seen) {
+      // Unknown, namespaced or a repeat: skipped unread, but it must still be well-formed.
+      return tag.empty || SkipRest(tag.name);
+    }
+    *seen = true;
+    if (tag.empty) return ReadValue(state_, *field, {});
+    std::string text;
+    return ReadText(tag.name, text) && ReadValue(state_, *field, text);
+  }
+
+  // A value's text through the end tag: character data and CDATA only, as the original reader took it
+  // (runs of plain white space between sections do not count); any other markup makes it no value.
+  bool ReadText(std::string_view name, std::string& text) {
+    while (true) {
+      const std::size_t next = text_.find('<', at_);
+      if (next == std::string_view::npos) return false;
+      const std::string_view run = text_.substr(at_, next - at_);
+      if (!TrimXmlSpace(run).empty()) AppendDecoded(run, text);
+      at_ = next;
+      if (Ahead("</")) return CloseTag(name);
+      if (!Ahead("<![CDATA[")) {
+        // Whatever it is, it makes the text unreadable; only its well-formedness is left to check, and the
+        // answer is no either way.
+        return false;
+      }
+      at_ += 9;
+      const std::size_t close = text_.find("]]>", at_);
+      if (close == std::string_view::npos) return false;
+      text.append(text_.substr(at_, close - at_));
+      at_ = close + 3;
+    }
+  }
+
+  // Character data with its entity references replaced: the five named ones and numeric ones; anything
+  // else after '&' stays as it is. A reference to character 0 ends the run, as it ended the original
+  // reader's C string.
+  static void AppendDecoded(std::string_view run, std::string& text) {
+    std::size_t at = 0;
+    while (at < run.size()) {
+      const std::size_t amp = run.find('&', at);
+      text.append(run.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
+      if (amp == std::string_view::npos) return;
+      bool ended = false;
+      at = amp + DecodeEntity(run.substr(amp), text, ended);
+      if (ended) return;
+    }
+  }
+
+  // At '&': appends what the reference stands for and returns its length, or appends '&' and returns 1.
+  static std::size_t DecodeEntity(std::string_view at, std::string& text, bool& ended) {
+    static constexpr std::array<std::pair<std::string_view, char>, 5> kNamed = {
+        {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}}};
+    for (const auto& [name, c] : kNamed) {
+      if (at.starts_with(name)) {
+        text += c;
+        return name.size();
+      }
+    }
+    if (at.starts_with("&#")) {
+      const bool hex = at.size() > 2 && at[2] == 'x';
+      const std::size_t start = hex ? 3 : 2;
+      // Digits to ';', in 32 bits that wrap, as the original reader counted.
+      std::uint32_t code = 0;
+      std::size_t i = start;
+      for (; i < at.size(); ++i) {
+        const char c = at[i];
+        const int digit = IsDigit(c)                                      ? c - '0'
+                          : hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                                          : -1;
+        if (digit < 0) break;
+        code = code * (hex ? 16u : 10u) + static_cast<std::uint32_t>(digit);
+      }
+      if (i > start && i < at.size() && at[i] == ';') {
+        if (code == 0) {
+          ended = true;
+        } else {
+          AppendUtf8(code, text);
+        }
+        return i + 1;
+      }
+    }
+    text += '&';
+    return 1;
+  }
+
+  static void AppendUtf8(std::uint32_t code, std::string& text) {
+    if (code < 0x80) {
+      text += static_cast<char>(code);
+    } else if (code < 0x800) {
+      text += static_cast<char>(0xC0 | (code >> 6));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      text += static_cast<char>(0xE0 | (code >> 12));
+      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | (code >> 18));
+      text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  SaveState state_;
+  std::array<bool, kFields.size()> seen_{};
+  std::vector<std::string_view> open_;  // SkipRest's open elements
+};
+
 }  // namespace
 
 std::string Helper::Serialize(const SaveState& toSerialize) {
-  pugi::xml_document doc;
-  pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "utf-16";
-  pugi::xml_node root = doc.append_child(kRootName.data());
-  root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
-  root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
-  for (const Field& field : kFields) {
-    root.append_child(field.name)
-        .append_child(pugi::node_pcdata)
-        .set_value(ValueText(toSerialize, field).c_str());
+  const auto& pieces = WrittenPieces();
+  char buffer[kMaxText];
+  char* out = buffer;
+  for (std::size_t i = 0; i < kFields.size(); ++i) {
+    out = Put(out, pieces[i]);
+    out = PutValue(out, toSerialize, kFields[i]);
   }
-  TextWriter writer;
-  doc.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-  return writer.Take();
+  out = Put(out, pieces.back());
+  return std::string(buffer, out);
 }
 
 std::optional<SaveState> Helper::Deserialize(std::string_view toDeserialize) {
-  // Comments and processing instructions are kept so that one inside a value can be refused. The buffer is
-  // read as UTF-8 whatever the declaration names: it is a string, not the bytes of a file.
-  constexpr unsigned kOptions =
-      pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
-  pugi::xml_document doc;
-  if (!doc.load_buffer(toDeserialize.data(), toDeserialize.size(), kOptions, pugi::encoding_utf8)) {
-    return std::nullopt;
-  }
-  if (DeclarationMisplaced(doc, toDeserialize)) return std::nullopt;
-  pugi::xml_node root = doc.document_element();
-  if (root.name() != kRootName || HasNamespace(root)) return std::nullopt;
-
   SaveState state;
-  std::array<bool, kFields.size()> seen{};
-  for (pugi::xml_node child : root.children()) {
-    if (child.type() != pugi::node_element || HasNamespace(child)) continue;
-    const Field* field = FindField(child.name());
-    if (field == nullptr) continue;
-    bool& fieldSeen = seen[static_cast<std::size_t>(field - kFields.data())];
-    if (fieldSeen) continue;  // a repeat is skipped unread, like any unknown element
-    fieldSeen = true;
-    const std::optional<std::string> text = ElementText(child);
-    if (!text || !ReadValue(state, *field, TrimXmlSpace(*text))) return std::nullopt;
-  }
-  return state;
+  if (ReadWrittenForm(toDeserialize, state)) return state;
+  return Reader(toDeserialize).Read();
 }

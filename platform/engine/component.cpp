@@ -6,7 +6,17 @@
 
 namespace engine {
 
-Component::~Component() { DestroyRoutines(); }
+// Routines are gone by now (the engine destroys them with the object); nothing left to count.
+Component::~Component() {
+  for (auto& slot : routines_) {
+    if (slot->handle && !slot->running) slot->handle.destroy();
+  }
+}
+
+void Component::CountRoutines(bool hadRoutines) {
+  if (hadRoutines != routines_.empty()) return;
+  engine().CountRoutineOwner(hadRoutines ? -1 : +1);
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
@@ -42,7 +52,9 @@ RoutineId Component::StartCoroutine(Routine routine) {
   slot->id = RoutineId{nextRoutine_++};
   slot->handle = handle;
   Slot& ref = *slot;
+  const bool hadRoutines = !routines_.empty();
   routines_.push_back(std::move(slot));
+  CountRoutines(hadRoutines);
   RoutineId id = ref.id;
   StepRoutine(ref);
   return id;
@@ -67,11 +79,13 @@ void Component::StopCoroutine(RoutineId id) {
     if (slot->id == id) slot->stopped = true;
   }
   if (std::none_of(routines_.begin(), routines_.end(), [](const auto& s) { return s->running; })) {
+    const bool hadRoutines = !routines_.empty();
     std::erase_if(routines_, [](const std::unique_ptr<Slot>& s) {
       if (!s->stopped) return false;
       s->handle.destroy();
       return true;
     });
+    CountRoutines(hadRoutines);
   }
 }
 
@@ -88,11 +102,13 @@ size_t Component::runningRoutines() const {
 }
 
 void Component::DestroyRoutines() {
+  const bool hadRoutines = !routines_.empty();
   for (auto& slot : routines_) {
     if (slot->handle && !slot->running) slot->handle.destroy();
     slot->handle = {};
   }
   routines_.clear();
+  CountRoutines(hadRoutines);
 }
 
 void Component::ResumeRoutines() {
@@ -125,11 +141,13 @@ void Component::ResumeRoutines() {
     StepRoutine(slot);
     if (!alive()) return;  // the routine destroyed its owner's state with it
   }
+  const bool hadRoutines = !routines_.empty();
   std::erase_if(routines_, [](const std::unique_ptr<Slot>& s) {
     if (!s->stopped && !s->handle.done()) return false;
     if (s->handle) s->handle.destroy();
     return true;
   });
+  CountRoutines(hadRoutines);
 }
 
 // ---- invokes ----

@@ -5,8 +5,10 @@
 // Routines and pending invokes belong to the component and die with it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/handle.h"
@@ -27,6 +29,25 @@ struct Collision {
   class Component* collider = nullptr;  // the other object's collider component
   Vec3 point{0, 0, 0};
 };
+
+// The per-frame steps a component type overrides; the engine's passes visit only components that have one.
+enum ComponentStep : uint8_t {
+  kFixedUpdateStep = 1,
+  kUpdateStep = 2,
+  kLateUpdateStep = 4,
+  kEveryStep = kFixedUpdateStep | kUpdateStep | kLateUpdateStep,
+};
+
+class Component;
+
+// A step counts as overridden when T or a base between it and Component declares it.
+template <typename T>
+constexpr uint8_t StepsOf() {
+  using Plain = void (Component::*)();
+  return (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0 : kFixedUpdateStep) |
+         (std::is_same_v<decltype(&T::Update), Plain> ? 0 : kUpdateStep) |
+         (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kLateUpdateStep);
+}
 
 class Component : public Object {
  public:
@@ -81,9 +102,12 @@ class Component : public Object {
   void ResumeRoutines();
   void DestroyRoutines();
   void StepRoutine(Slot& slot);
+  // Tells the engine when the routine list turned empty or stopped being so.
+  void CountRoutines(bool hadRoutines);
 
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  uint8_t steps_ = kEveryStep;  // narrowed where the concrete type is known
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -85,7 +85,10 @@ void Engine::Adopt(GameObject& object, std::shared_ptr<Component> component, con
   component->self_ = component;
   component->owner_ = &object;
   component->type_ = type;
+  if (type != nullptr) component->steps_ = type->steps;
   object.components_.push_back(component);
+  steps_.stale = true;
+  startPending_ = true;
 }
 
 void Engine::AwakeTree(GameObject& object) {
@@ -105,6 +108,7 @@ void Engine::AwakeTree(GameObject& object) {
 }
 
 void Engine::SendEnable(Component& component) {
+  startPending_ = true;
   if (component.enableSent_ || !component.alive()) return;
   component.enableSent_ = true;
   Guarded("OnEnable", &component, [&] { component.OnEnable(); });
@@ -158,6 +162,7 @@ void Engine::DestroyNow(GameObject& object) {
     object.transform().parent_ = nullptr;
   }
   object.alive_ = false;
+  deadObjects_ = true;
 }
 
 void Engine::DestroyMarked() {
@@ -166,7 +171,11 @@ void Engine::DestroyMarked() {
     destroyQueue_.clear();
     for (GameObject* object : queue) DestroyNow(*object);
   }
+  // Most frames destroy nothing: no need to look at every object then.
+  if (!deadObjects_) return;
+  deadObjects_ = false;
   std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->alive(); });
+  steps_.stale = true;
   std::erase_if(invokes_, [](const PendingInvoke& i) { return !i.target; });
 }
 
@@ -180,7 +189,13 @@ void Engine::DestroySceneObjects() {
   }
   // While the dead objects are still in memory: the queue must not keep pointers to them.
   std::erase_if(destroyQueue_, [](GameObject* o) { return !o->alive(); });
+  if (passDepth_ > 0) {
+    for (const auto& object : objects_) {
+      if (!object->alive()) graveyard_.push_back(object);
+    }
+  }
   std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o->alive(); });
+  steps_.stale = true;
 }
 
 void Engine::SetObjectScene(GameObject& object, int scene) {
@@ -273,10 +288,14 @@ void Engine::Guarded(const char* step, const Component* component, const std::fu
   try {
     fn();
   } catch (const std::exception& e) {
-    Log::Exception(Log::Format("{0} of {1} on {2}: {3}", step,
-                               component && component->type() ? component->type()->name : "component",
-                               component ? component->gameObject().path() : "?", e.what()));
+    LogStepError(step, component, e);
   }
+}
+
+void Engine::LogStepError(const char* step, const Component* component, const std::exception& error) {
+  Log::Exception(Log::Format("{0} of {1} on {2}: {3}", step,
+                             component && component->type() ? component->type()->name : "component",
+                             component ? component->gameObject().path() : "?", error.what()));
 }
 
 // ---- invokes ----
@@ -332,16 +351,58 @@ void Engine::FireInvokes() {
 
 // ---- frame ----
 
-void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
-  // Objects made during the step join from the next step; the snapshot keeps iteration stable.
-  std::vector<std::shared_ptr<Component>> snapshot;
+const Engine::StepLists& Engine::FreshStepLists() {
+  // Rebuilt only between passes: a pass walks the lists as they were when it began.
+  if (!steps_.stale || passDepth_ > 0) return steps_;
+  steps_.all.clear();
+  steps_.fixedUpdate.clear();
+  steps_.update.clear();
+  steps_.lateUpdate.clear();
   for (const auto& object : objects_) {
-    if (!object->alive() || !object->activeInHierarchy()) continue;
-    for (const auto& c : object->components()) snapshot.push_back(c);
+    if (!object->alive()) continue;
+    for (const auto& c : object->components_) {
+      if (!c->alive()) continue;
+      steps_.all.push_back(c.get());
+      if (c->steps_ & kFixedUpdateStep) steps_.fixedUpdate.push_back(c.get());
+      if (c->steps_ & kUpdateStep) steps_.update.push_back(c.get());
+      if (c->steps_ & kLateUpdateStep) steps_.lateUpdate.push_back(c.get());
+    }
   }
-  for (auto& c : snapshot) {
-    if (c->alive() && c->enabled_ && c->started_ && c->gameObject().activeInHierarchy()) fn(*c);
+  steps_.stale = false;
+  return steps_;
+}
+
+void Engine::NoteActiveChange(GameObject& object) {
+  if (object.activePass_ == passId_) return;  // the first change in this pass keeps the starting state
+  object.activePass_ = passId_;
+  object.activeAtPassStart_ = object.activeInHierarchy_;
+}
+
+bool Engine::ActiveAtPassStart(const GameObject& object) const {
+  return object.activePass_ == passId_ ? object.activeAtPassStart_ : object.activeInHierarchy_;
+}
+
+// One step for the components of a list. Components made during the pass join from the next one, and so do
+// objects activated during it, as if the pass had taken a snapshot of the active objects when it began.
+template <typename Fn>
+void Engine::RunPass(const std::vector<Component*>& list, const char* step, Fn&& fn) {
+  ++passId_;
+  ++passDepth_;
+  for (Component* c : list) {
+    if (!c->alive() || !c->enabled_ || !c->started_) continue;
+    const GameObject& object = *c->owner_;
+    if (!object.activeInHierarchy() || !ActiveAtPassStart(object)) continue;
+    try {
+      fn(*c);
+    } catch (const std::exception& e) {
+      LogStepError(step, c, e);
+    }
   }
+  EndPass();
+}
+
+void Engine::EndPass() {
+  if (--passDepth_ == 0) graveyard_.clear();
 }
 
 void Engine::DeliverMessages() {
@@ -376,8 +437,10 @@ void Engine::StartComponents() {
     }
     return false;
   };
-  // Starting may create objects whose components also start this frame.
-  for (int pass = 0; pass < 8; ++pass) {
+  // Starting may create objects whose components also start this frame. Nothing can be due until an OnEnable
+  // went out or a component was added since the last look.
+  for (int pass = 0; pass < 8 && startPending_; ++pass) {
+    startPending_ = false;
     std::vector<std::shared_ptr<Component>> pending;
     for (const auto& object : objects_) {
       if (!object->alive() || !object->activeInHierarchy() || doomed(*object)) continue;
@@ -406,23 +469,21 @@ void Engine::RunFixedSteps() {
     time_.fixedTime_ += step;
     time_.inFixedStep_ = true;
     if (fixedStep_ != nullptr) fixedStep_->Step(Time::kFixedDeltaTime);
-    ForEachComponent([this](Component& c) { Guarded("FixedUpdate", &c, [&] { c.FixedUpdate(); }); });
+    RunPass(FreshStepLists().fixedUpdate, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
     if (fixedStep_ != nullptr) fixedStep_->DeliverContacts();
     time_.inFixedStep_ = false;
   }
 }
 
 void Engine::ResumeRoutines() {
-  std::vector<std::shared_ptr<Component>> owners;
-  for (const auto& object : objects_) {
-    if (!object->alive()) continue;
-    for (const auto& c : object->components()) {
-      if (!c->routines_.empty()) owners.push_back(c);
-    }
+  if (routineOwners_ == 0) return;
+  // A routine started during this pass already ran its first step; its wait cannot end this frame.
+  const std::vector<Component*>& all = FreshStepLists().all;
+  ++passDepth_;
+  for (Component* c : all) {
+    if (!c->routines_.empty() && c->alive()) c->ResumeRoutines();
   }
-  for (auto& c : owners) {
-    if (c->alive()) c->ResumeRoutines();
-  }
+  EndPass();
 }
 
 void Engine::TrackWebRequest(std::shared_ptr<WebRequest> request) {
@@ -460,10 +521,10 @@ void Engine::Frame(double dt) {
   StartComponents();
   uiPointer_.Dispatch(*this);
   RunFixedSteps();
-  ForEachComponent([this](Component& c) { Guarded("Update", &c, [&] { c.Update(); }); });
+  RunPass(FreshStepLists().update, "Update", [](Component& c) { c.Update(); });
   ResumeRoutines();
   FireInvokes();
-  ForEachComponent([this](Component& c) { Guarded("LateUpdate", &c, [&] { c.LateUpdate(); }); });
+  RunPass(FreshStepLists().lateUpdate, "LateUpdate", [](Component& c) { c.LateUpdate(); });
   Render();
   DestroyMarked();
 }

@@ -143,6 +143,12 @@ class Engine {
   bool HasInvoke(const Component& component, std::string_view operation) const;
   void DestroySceneObjects();  // every object that does not survive scene changes, at once
   void SetObjectScene(GameObject& object, int scene);
+  // Before an object's activeInHierarchy changes: a pass under way keeps seeing what it was at its start.
+  void NoteActiveChange(GameObject& object);
+  // An OnEnable went out, so a Start may be due.
+  void MarkStartPending() { startPending_ = true; }
+  // A component's routine list went from empty to not (+1) or back (-1).
+  void CountRoutineOwner(int change) { routineOwners_ += change; }
 
  private:
   struct PendingInvoke {
@@ -155,7 +161,18 @@ class Engine {
   void DeliverMessages();
   void StartComponents();
   void RunFixedSteps();
-  void ForEachComponent(const std::function<void(Component&)>& fn);
+  // The components whose type overrides the step, in object creation order, then component order.
+  struct StepLists {
+    std::vector<Component*> all;  // every component, for the routine pass
+    std::vector<Component*> fixedUpdate, update, lateUpdate;
+    bool stale = true;
+  };
+  const StepLists& FreshStepLists();
+  template <typename Fn>
+  void RunPass(const std::vector<Component*>& list, const char* step, Fn&& fn);
+  void EndPass();
+  bool ActiveAtPassStart(const GameObject& object) const;
+  void LogStepError(const char* step, const Component* component, const std::exception& error);
   void ResumeRoutines();
   void FireInvokes();
   void Render();
@@ -181,6 +198,15 @@ class Engine {
   FixedStepSystem* fixedStep_ = nullptr;
   std::unordered_map<std::type_index, void*> services_;
   std::vector<std::shared_ptr<GameObject>> objects_;
+  StepLists steps_;
+  uint64_t passId_ = 0;  // counts the passes; each one sees the objects active when it began
+  int passDepth_ = 0;
+  // Objects a scene change dropped while a pass still held pointers to them; freed when the pass ends.
+  std::vector<std::shared_ptr<GameObject>> graveyard_;
+  bool startPending_ = true;
+  bool deadObjects_ = false;  // objects destroyed since objects_ was last swept
+  // Components holding routines; the routine pass walks the components only while there are any.
+  int routineOwners_ = 0;
   std::vector<GameObject*> destroyQueue_;
   std::vector<PendingInvoke> invokes_;
   std::vector<std::shared_ptr<WebRequest>> webRequests_;

@@ -14,17 +14,20 @@ namespace engine {
 GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
-    if (!t->gameObject().activeSelf_) return false;
-  }
-  return alive();
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool now = activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // nothing below changes either
+  engine_.NoteActiveChange(*this);
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool parentActive = transform_.parent() == nullptr || transform_.parent()->gameObject().activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (parentActive && alive()) engine_.NotifyActiveChanged(*this, active);
 }
 
@@ -43,6 +46,7 @@ void GameObject::Attach(std::shared_ptr<Component> component, std::type_index ty
     engine_.Guarded("Awake", raw, [&] { raw->Awake(); });
     if (raw->alive() && raw->enabled_ && activeInHierarchy() && !raw->enableSent_) {
       raw->enableSent_ = true;
+      engine_.MarkStartPending();
       engine_.Guarded("OnEnable", raw, [&] { raw->OnEnable(); });
     }
   }
@@ -109,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     parent_->children_.push_back(this);
     owner_.engine().SetObjectScene(owner_, parent_->gameObject().scene());
   }
+  owner_.RefreshActiveInHierarchy();
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);

@@ -24,7 +24,8 @@ class GameObject : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Cached: kept up to date by SetActive and SetParent, since every frame pass asks it of every object.
+  bool activeInHierarchy() const { return activeInHierarchy_ && alive(); }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -77,6 +78,7 @@ class GameObject : public Object {
   T* AddComponent() {
     auto component = std::make_shared<T>();
     T* raw = component.get();
+    component->steps_ = StepsOf<T>();
     Attach(std::move(component), std::type_index(typeid(T)));
     return raw;
   }
@@ -85,6 +87,7 @@ class GameObject : public Object {
 
  private:
   friend class Engine;
+  friend class Transform;
   template <typename T>
   static void CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& out) {
     if (!includeInactive && !object.activeInHierarchy()) return;
@@ -93,11 +96,17 @@ class GameObject : public Object {
       CollectInChildren<T>(child->gameObject(), includeInactive, out);
   }
   void Attach(std::shared_ptr<Component> component, std::type_index type);
+  // Recomputes the cached flag here and below, after activeSelf_ or the parent changed.
+  void RefreshActiveInHierarchy();
 
   Engine& engine_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
+  // What activeInHierarchy_ was when frame pass `activePass_` began, once it changed during that pass.
+  bool activeAtPassStart_ = true;
+  uint64_t activePass_ = 0;
   bool destroyMarked_ = false;
   int scene_ = 0;
   Transform transform_{*this};

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/engine/component.h"
 #include "platform/engine/field_traits.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ struct OperationInfo {
 struct TypeInfo : RecordInfo {
   std::type_index type = typeid(void);
   std::function<std::shared_ptr<Component>()> create;
+  uint8_t steps = 0xFF;  // which of FixedUpdate, Update and LateUpdate the type overrides (ComponentStep)
   std::vector<OperationInfo> operations;
   std::vector<OperationInfo> messages;  // reachable by the message facility
   const OperationInfo* FindOperation(std::string_view operation) const;
@@ -183,6 +185,7 @@ class TypeRegistry {
   template <typename T>
   TypeBuilder<T> Register(const std::string& name) {
     TypeInfo& info = Emplace(name, typeid(T));
+    info.steps = StepsOf<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
       info.create = [] { return std::shared_ptr<Component>(std::make_shared<T>()); };
     }

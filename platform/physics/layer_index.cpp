@@ -1,5 +1,8 @@
-// Per-layer bounding-volume trees over Bullet's btDbvt, with persistent traversal stacks so queries do not
-// allocate, and a stamp per slot so a body on several layers is reported once.
+// Per-layer bounding-volume trees over Bullet's btDbvt, with persistent traversal buffers so queries do not
+// allocate, and a stamp per slot so a body on several layers is reported once. The tree's nodes lie scattered
+// over the heap, and a walk that misses the cache at every node costs more than its box tests: a layer that
+// sits still (the world) is walked as a flat copy laid out in the walk's own order, one that keeps changing
+// as the tree with its children fetched ahead. Moves reach a layer's tree when the layer is next asked about.
 #include "platform/physics/layer_index.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -48,14 +51,50 @@ bool EntersBox(const Ray& ray, const btDbvtVolume& box, float reach, float& ente
 struct Entry {
   uint32_t layers = 0;
   std::array<btDbvtNode*, kLayers> leaves{};
+  // Bounds given by Update and not yet in the trees of `pendingLayers`.
+  uint32_t pendingLayers = 0;
+  btDbvtVolume pending;
 };
 
-class Collector final : public btDbvt::ICollide {
+// One tree node in walk order: a box query that misses the node jumps to `next`, past its subtree.
+struct FlatNode {
+  btVector3 min;
+  btVector3 max;
+  int32_t slot;   // a leaf's slot; -1 inside the tree
+  uint32_t next;  // the index after this node's subtree
+};
+
+// Depth first, the second child before the first, as btDbvt's own box walk visits them, so the results come
+// in the same order.
+void Flatten(const btDbvtNode* node, std::vector<FlatNode>& out) {
+  const size_t at = out.size();
+  const bool leaf = node->isleaf();
+  out.push_back({node->volume.Mins(), node->volume.Maxs(), leaf ? node->dataAsInt : -1, 0});
+  if (!leaf) {
+    Flatten(node->childs[1], out);
+    Flatten(node->childs[0], out);
+  }
+  out[at].next = static_cast<uint32_t>(out.size());
+}
+
+// The same test as btDbvt's Intersect of two boxes.
+bool Meets(const btDbvtVolume& volume, const btVector3& min, const btVector3& max) {
+  const btVector3& lo = volume.Mins();
+  const btVector3& hi = volume.Maxs();
+  return lo.x() <= max.x() && hi.x() >= min.x() && lo.y() <= max.y() && hi.y() >= min.y() &&
+         lo.z() <= max.z() && hi.z() >= min.z();
+}
+
+bool Meets(const FlatNode& node, const btVector3& min, const btVector3& max) {
+  return node.min.x() <= max.x() && node.max.x() >= min.x() && node.min.y() <= max.y() &&
+         node.max.y() >= min.y() && node.min.z() <= max.z() && node.max.z() >= min.z();
+}
+
+class Collector {
  public:
   Collector(std::vector<uint32_t>& out, std::vector<uint32_t>& stamps, uint32_t stamp)
       : out_(out), stamps_(stamps), stamp_(stamp) {}
-  void Process(const btDbvtNode* leaf) override {
-    const auto slot = static_cast<uint32_t>(leaf->dataAsInt);
+  void Process(uint32_t slot) {
     if (FirstVisit(slot)) {
       out_.push_back(slot);
     }
@@ -74,16 +113,63 @@ class Collector final : public btDbvt::ICollide {
   uint32_t stamp_;
 };
 
+// btDbvt's box walk (same visiting order), fetching both children as soon as their parent is met: the nodes
+// are scattered over the heap, and the walk would otherwise wait on memory at every node.
+void WalkTree(const btDbvtNode* root, const btVector3& min, const btVector3& max,
+              std::vector<const btDbvtNode*>& stack, Collector& collector) {
+  stack.clear();
+  stack.push_back(root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    if (!Meets(node->volume, min, max)) continue;
+    if (node->isinternal()) {
+      __builtin_prefetch(node->childs[0]);
+      __builtin_prefetch(node->childs[1]);
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    } else {
+      collector.Process(static_cast<uint32_t>(node->dataAsInt));
+    }
+  }
+}
+
 }  // namespace
 
 class LayerIndex::Impl {
  public:
   std::array<btDbvt, kLayers> trees;
-  uint32_t occupied = 0;  // layers whose tree has entries
+  std::array<std::vector<FlatNode>, kLayers> flat;
+  uint32_t occupied = 0;   // layers whose tree has entries
+  uint32_t flatStale = 0;  // layers whose tree changed since it was last flattened
+  // Layers whose entries changed since the last rebalance, and in the interval before it. A layer that keeps
+  // changing (movers) is walked as a tree: a flat copy would be out of date before the next query.
+  uint32_t changed = 0;
+  uint32_t changedBefore = 0;
+
+  void Touch(int layer) {
+    flatStale |= 1u << layer;
+    changed |= 1u << layer;
+  }
+
+  // The layer's flat copy, brought up to date if the layer sits still; null when the tree must be walked.
+  const std::vector<FlatNode>* Flat(int layer) {
+    const uint32_t bit = 1u << layer;
+    if (flatStale & bit) {
+      if ((changed | changedBefore) & bit) return nullptr;
+      flat[layer].clear();
+      Flatten(trees[layer].m_root, flat[layer]);
+      flatStale &= ~bit;
+    }
+    return &flat[layer];
+  }
   std::vector<Entry> entries;
+  // Per layer, the slots whose moves wait for the layer's next query: a layer nobody asks about (hit zones
+  // between shots) costs a moving body nothing.
+  std::array<std::vector<uint32_t>, kLayers> pending;
   std::vector<uint32_t> stamps;
+  std::vector<const btDbvtNode*> walk;
   uint32_t stamp = 0;
-  btNodeStack stack;
   std::vector<std::pair<const btDbvtNode*, float>> rayStack;
 
   Collector Begin(std::vector<uint32_t>& out) {
@@ -95,10 +181,30 @@ class LayerIndex::Impl {
     return Collector(out, stamps, stamp);
   }
 
+  void Settle(int layer) {
+    const uint32_t bit = 1u << layer;
+    for (uint32_t slot : pending[layer]) {
+      Entry& entry = entries[slot];
+      if (!(entry.pendingLayers & bit)) {
+        continue;  // removed meanwhile
+      }
+      entry.pendingLayers &= ~bit;
+      btDbvtVolume volume = entry.pending;
+      if (trees[layer].update(entry.leaves[layer], volume, kMargin)) {
+        Touch(layer);
+      }
+    }
+    pending[layer].clear();
+  }
+
+  // Visits the tree of each layer of the mask that has entries, its moves settled first.
   template <class Visit>
   void ForLayers(uint32_t mask, Visit&& visit) {
     for (uint32_t bits = mask & occupied; bits != 0; bits &= bits - 1) {
       const int layer = std::countr_zero(bits);
+      if (!pending[layer].empty()) {
+        Settle(layer);
+      }
       if (trees[layer].m_root) {
         visit(trees[layer]);
       }
@@ -121,6 +227,7 @@ void LayerIndex::Insert(uint32_t slot, uint32_t layers, glm::vec3 min, glm::vec3
   for (uint32_t bits = layers; bits != 0; bits &= bits - 1) {
     const int layer = std::countr_zero(bits);
     btDbvtNode* leaf = impl_->trees[layer].insert(volume, nullptr);
+    impl_->Touch(layer);
     leaf->dataAsInt = static_cast<int>(slot);
     entry.leaves[layer] = leaf;
   }
@@ -129,19 +236,20 @@ void LayerIndex::Insert(uint32_t slot, uint32_t layers, glm::vec3 min, glm::vec3
 
 void LayerIndex::Update(uint32_t slot, glm::vec3 min, glm::vec3 max) {
   Entry& entry = impl_->entries[slot];
-  const btDbvtVolume exact = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
-  for (uint32_t bits = entry.layers; bits != 0; bits &= bits - 1) {
-    const int layer = std::countr_zero(bits);
-    btDbvtVolume volume = exact;
-    impl_->trees[layer].update(entry.leaves[layer], volume, kMargin);
+  entry.pending = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
+  for (uint32_t bits = entry.layers & ~entry.pendingLayers; bits != 0; bits &= bits - 1) {
+    impl_->pending[std::countr_zero(bits)].push_back(slot);
   }
+  entry.pendingLayers = entry.layers;
 }
 
 void LayerIndex::Remove(uint32_t slot) {
   Entry& entry = impl_->entries[slot];
+  entry.pendingLayers = 0;
   for (uint32_t bits = entry.layers; bits != 0; bits &= bits - 1) {
     const int layer = std::countr_zero(bits);
     impl_->trees[layer].remove(entry.leaves[layer]);
+    impl_->Touch(layer);
     entry.leaves[layer] = nullptr;
   }
   entry.layers = 0;
@@ -149,9 +257,25 @@ void LayerIndex::Remove(uint32_t slot) {
 
 void LayerIndex::QueryBox(uint32_t mask, glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out) {
   Collector collector = impl_->Begin(out);
-  const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
-  impl_->ForLayers(
-      mask, [&](btDbvt& tree) { tree.collideTVNoStackAlloc(tree.m_root, volume, impl_->stack, collector); });
+  const btVector3 lo = ToBt(min);
+  const btVector3 hi = ToBt(max);
+  impl_->ForLayers(mask, [&](btDbvt& tree) {
+    const std::vector<FlatNode>* flat = impl_->Flat(static_cast<int>(&tree - impl_->trees.data()));
+    if (flat == nullptr) {
+      WalkTree(tree.m_root, lo, hi, impl_->walk, collector);
+      return;
+    }
+    const std::vector<FlatNode>& nodes = *flat;
+    for (size_t i = 0; i < nodes.size();) {
+      const FlatNode& node = nodes[i];
+      if (!Meets(node, lo, hi)) {
+        i = node.next;
+        continue;
+      }
+      if (node.slot >= 0) collector.Process(static_cast<uint32_t>(node.slot));
+      ++i;
+    }
+  });
 }
 
 void LayerIndex::TraceRay(uint32_t mask, glm::vec3 origin, glm::vec3 unitDirection, float maxDistance,
@@ -205,7 +329,15 @@ void LayerIndex::TraceRay(uint32_t mask, glm::vec3 origin, glm::vec3 unitDirecti
 }
 
 void LayerIndex::Rebalance() {
-  impl_->ForLayers(impl_->occupied, [](btDbvt& tree) { tree.optimizeIncremental(1 + tree.m_leaves / 100); });
+  // Moves still waiting stay waiting: rebalancing does not need them.
+  for (uint32_t bits = impl_->occupied; bits != 0; bits &= bits - 1) {
+    btDbvt& tree = impl_->trees[std::countr_zero(bits)];
+    if (tree.m_root) tree.optimizeIncremental(1 + tree.m_leaves / 100);
+  }
+  // Rebalancing moves leaves about.
+  impl_->flatStale |= impl_->occupied;
+  impl_->changedBefore = impl_->changed;
+  impl_->changed = 0;
 }
 
 }  // namespace physics

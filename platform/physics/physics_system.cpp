@@ -23,11 +23,30 @@ struct Placement {
   engine::Quat rotation;
   engine::Vec3 scale;
 };
-Placement PlacementOf(const engine::Transform& t) {
-  if (t.parent() == nullptr) return {t.localPosition, t.localRotation, t.localScale};
-  const Placement p = PlacementOf(*t.parent());
+Placement Compose(const Placement& p, const engine::Transform& t) {
   return {p.position + p.rotation * (p.scale * t.localPosition), p.rotation * t.localRotation,
           p.scale * t.localScale};
+}
+Placement PlacementOf(const engine::Transform& t) {
+  if (t.parent() == nullptr) return {t.localPosition, t.localRotation, t.localScale};
+  return Compose(PlacementOf(*t.parent()), t);
+}
+
+// The last parent placed, while no transform moves: an NPC's hit zones share their parent, and colliders
+// attached together sit together in the list.
+struct ParentMemo {
+  const engine::Transform* parent = nullptr;
+  Placement at;
+};
+Placement PlacementOf(const engine::Transform& t, ParentMemo& memo) {
+  const engine::Transform* parent = t.parent();
+  if (parent == nullptr) return {t.localPosition, t.localRotation, t.localScale};
+  if (memo.parent != parent) memo = {parent, PlacementOf(*parent)};
+  return Compose(memo.at, t);
+}
+
+Pose PoseAt(const Placement& at, engine::Vec3 center) {
+  return {at.position + at.rotation * (at.scale * center), at.rotation};
 }
 
 bool IsUnder(const engine::GameObject& object, const engine::GameObject* root) {
@@ -68,8 +87,7 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 Pose PhysicsSystem::PoseOf(const Collider& collider) {
-  const Placement at = PlacementOf(collider.transform());
-  return {at.position + at.rotation * (at.scale * collider.center), at.rotation};
+  return PoseAt(PlacementOf(collider.transform()), collider.center);
 }
 
 void PhysicsSystem::Attach(Collider& collider) {
@@ -115,8 +133,9 @@ void PhysicsSystem::Detach(Collider& collider) {
 }
 
 void PhysicsSystem::PushMovedObjects() {
+  ParentMemo memo;
   for (Entry& entry : entries_) {
-    const Pose pose = PoseOf(*entry.collider);
+    const Pose pose = PoseAt(PlacementOf(entry.collider->transform(), memo), entry.collider->center);
     if (SamePose(pose, entry.pose)) continue;
     world_.SetTransform(entry.collider->body_, pose);
     entry.pose = pose;

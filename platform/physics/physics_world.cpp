@@ -5,6 +5,8 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -138,6 +140,28 @@ PairKind Classify(const Body& a, const Body& b) {
 }
 
 bool Sensed(PairKind kind) { return kind == PairKind::Touch || kind == PairKind::Overlap; }
+
+// What a body is, as far as which pairs it can be sensed in (touch or overlap).
+enum BodyKind : uint8_t { kStaticSolid, kKinematicSolid, kDynamicSolid, kTrigger, kBodyKinds };
+
+BodyKind KindOf(const Body& body) {
+  if (body.isTrigger) {
+    return kTrigger;
+  }
+  return body.motion == Motion::Static      ? kStaticSolid
+         : body.motion == Motion::Kinematic ? kKinematicSolid
+                                            : kDynamicSolid;
+}
+
+// The kinds a body of each kind can be sensed with: a trigger overlaps moving solids; a static solid touches
+// kinematic ones; a kinematic solid touches static solids and overlaps triggers; a dynamic solid overlaps
+// triggers (its touches with solids are Bullet's).
+constexpr std::array<uint8_t, kBodyKinds> kSensedWith = {
+    1u << kKinematicSolid,
+    (1u << kStaticSolid) | (1u << kTrigger),
+    1u << kTrigger,
+    (1u << kKinematicSolid) | (1u << kDynamicSolid),
+};
 
 // Equal distances go to the lower id, so results never depend on traversal order.
 bool NearerHit(const RayHit& p, const RayHit& q) {
@@ -422,6 +446,7 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
   void Enter(Body& body) {
     const uint32_t slot = SlotOf(body);
     index_.Insert(slot, body.layer, body.min, body.max);
+    CountKind(body, +1);
     if (body.DynamicSolid()) {
       dynamicIndex_.Insert(slot, body.layer, body.min, body.max);
     }
@@ -434,6 +459,7 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
   void Leave(Body& body) {
     const uint32_t slot = SlotOf(body);
     index_.Remove(slot);
+    CountKind(body, -1);
     if (body.DynamicSolid()) {
       dynamicIndex_.Remove(slot);
     }
@@ -449,6 +475,30 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
       dynamicIndex_.Update(SlotOf(body), body.min, body.max);
     }
     MarkMoved(body);
+  }
+
+  void CountKind(const Body& body, int by) {
+    const BodyKind kind = KindOf(body);
+    for (uint32_t bits = body.layer; bits != 0; bits &= bits - 1) {
+      const int layer = std::countr_zero(bits);
+      kindCount_[layer][kind] += by;
+      if (kindCount_[layer][kind] > 0) {
+        layersWith_[kind] |= 1u << layer;
+      } else {
+        layersWith_[kind] &= ~(1u << layer);
+      }
+    }
+  }
+
+  // The layers of the body's mask holding a body it could be sensed with: the rest cannot add a touch.
+  uint32_t SensedLayers(const Body& body) const {
+    uint32_t layers = 0;
+    for (int kind = 0; kind < kBodyKinds; ++kind) {
+      if (kSensedWith[KindOf(body)] & (1u << kind)) {
+        layers |= layersWith_[kind];
+      }
+    }
+    return body.mask & layers;
   }
 
   void MarkMoved(Body& body) {
@@ -578,8 +628,11 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
       if (!body || !body->enabled) {
         continue;
       }
-      index_.QueryBox(body->mask, body->min - glm::vec3(kTouchSlop), body->max + glm::vec3(kTouchSlop),
-                      scratch_);
+      const uint32_t layers = SensedLayers(*body);
+      if (layers == 0) {
+        continue;
+      }
+      index_.QueryBox(layers, body->min - glm::vec3(kTouchSlop), body->max + glm::vec3(kTouchSlop), scratch_);
       for (uint32_t slot : scratch_) {
         const Body& other = table_.At(slot);
         // A pair of two moved bodies is tested once, from the lower id.
@@ -624,6 +677,9 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
   std::vector<BodyId> dynamic_;
   std::vector<BodyId> simulatedKinematics_;
   std::vector<BodyId> moved_;  // bodies moved, added or re-enabled since the last contact pass
+  // Enabled bodies per layer and kind, and the layers holding at least one of each kind.
+  std::array<std::array<int, kBodyKinds>, 32> kindCount_{};
+  std::array<uint32_t, kBodyKinds> layersWith_{};
   // Reused between calls so queries and steps do not allocate once warmed up.
   std::vector<uint32_t> scratch_;
   std::vector<geometry::Solid> obstacles_;

@@ -65,6 +65,19 @@ class FilteringDispatcher : public btCollisionDispatcher {
   const RigidSimulation::PairRule& rule_;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB written through at
+// start-up. A mission's dynamic bodies (grenades, ragdolls, crates) touch a few dozen pairs at a time; past
+// the pools Bullet allocates from the heap, so these sizes bound nothing but the start-up cost.
+constexpr int kManifoldPool = 256;
+constexpr int kAlgorithmPool = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+  return info;
+}
+
 struct Entry {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btDefaultMotionState> motionState;  // kinematic bodies only
@@ -92,7 +105,7 @@ class RigidSimulation::Impl {
 
   btRigidBody& Body(uint32_t slot) { return *entries[slot].body; }
 
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   PairFilter filter;
   FilteringDispatcher dispatcher;
   btDbvtBroadphase broadphase;

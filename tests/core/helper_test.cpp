@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,16 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-16\"?>";
 // A stored text around the given children.
 std::string Doc(const std::string& children) {
   return std::string(kDeclaration) + "\n" + kRootOpen + children + "</SaveState>";
+}
+
+// An unknown element holding `depth` levels of itself.
+std::string Nested(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += "<x>";
+    close += "</x>";
+  }
+  return open + close;
 }
 
 SaveState With(const std::function<void(SaveState&)>& change) {
@@ -212,6 +223,25 @@ TEST(HelperDeserialize, LoadsTextsTheOriginalReaderAccepted) {
          s.levelUnlocked = std::numeric_limits<std::int32_t>::min();
          s.weaponOwned = std::numeric_limits<std::int32_t>::max();
        })},
+      {"character references in values", Doc("<gold>&#49;&#x32;</gold><oneTime>f&#97;lse</oneTime>"),
+       With([](SaveState& s) {
+         s.gold = 12;
+         s.oneTime = false;
+       })},
+      {"an empty default namespace on the root", "<SaveState xmlns=\"\"><gold>4</gold></SaveState>",
+       With([](SaveState& s) { s.gold = 4; })},
+      {"a document type before the root",
+       "<!DOCTYPE SaveState [<!ENTITY x \"y\">]><SaveState><gold>4</gold></SaveState>",
+       With([](SaveState& s) { s.gold = 4; })},
+      {"a child in a namespace is skipped unread",
+       "<SaveState><gold xmlns=\"urn:x\">zz</gold><gold>3</gold></SaveState>",
+       With([](SaveState& s) { s.gold = 3; })},
+      {"processing instruction between elements", Doc("<?note x?><gold>9</gold>"),
+       With([](SaveState& s) { s.gold = 9; })},
+      {"an element after the root", "<SaveState><gold>1</gold></SaveState><After/>",
+       With([](SaveState& s) { s.gold = 1; })},
+      {"an unknown element nested deeper than a stack would hold", Doc(Nested(200000) + "<gold>5</gold>"),
+       With([](SaveState& s) { s.gold = 5; })},
   };
   for (const Case& c : cases) {
     const std::optional<SaveState> loaded = Helper::Deserialize(c.text);
@@ -256,9 +286,42 @@ TEST(HelperDeserialize, RefusesTextsThatAreNotARecord) {
       {"lone point", Doc("<quality>.</quality>")},
       {"capitalised boolean", Doc("<oneTime>True</oneTime>")},
       {"boolean as word yes", Doc("<oneTime>yes</oneTime>")},
+      {"attribute value without quotes", "<SaveState><gold a=1>1</gold></SaveState>"},
+      {"end tag of another name", Doc("<gold>1</golde>")},
+      {"an unknown element left open", "<SaveState><extra><gold>1</gold></SaveState>"},
+      {"CDATA left open", Doc("<gold><![CDATA[1</gold>")},
+      {"declaration inside the root", "<SaveState><?xml version=\"1.0\"?><gold>1</gold></SaveState>"},
+      {"declaration spelled in capitals", "<?XML version=\"1.0\"?><SaveState/>"},
+      {"declaration cut short by a quoted ?>", "<?xml version=\"1?>\"?><SaveState/>"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(Helper::Deserialize(c.text).has_value()) << c.label << ": loaded\n" << c.text;
+  }
+}
+
+// Settings values (slider steps, typed sensitivities) take the writer's short road; every float in these
+// ranges must still come out in the shortest spelling and read back bit for bit.
+TEST(HelperRoundTrip, SettingsRangeFloatsAreShortestAndExact) {
+  struct Case {
+    float value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.35f, "0.35"},          {3.7f, "3.7"},           {0.001f, "0.001"},       {0.0015f, "0.0015"},
+      {999999.9f, "999999.9"},  {9999999.0f, "9999999"}, {123456.7f, "123456.7"}, {0.1f, "0.1"},
+      {1.0f / 3, "0.33333334"}, {0.3f, "0.3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StoredSensitivity(c.value), c.expected) << c.value;
+  for (float start : {0.001f, 0.5f, 1.0f, 3.0f, 1000.0f, 9000000.0f}) {
+    float value = start;
+    for (int i = 0; i < 20000; ++i, value = std::nextafter(value, INFINITY)) {
+      // In this range the stored form is fixed notation, which the standard library spells shortest too.
+      char shortest[64];
+      const char* end =
+          std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed).ptr;
+      ASSERT_EQ(StoredSensitivity(value), std::string(shortest, static_cast<std::size_t>(end - shortest)))
+          << "bits " << std::hex << std::bit_cast<std::uint32_t>(value);
+    }
   }
 }
 

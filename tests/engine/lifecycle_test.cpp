@@ -36,6 +36,26 @@ class FixedCounter : public engine::Component {
   void FixedUpdate() override { ++fixedUpdates; }
 };
 
+// Activates the root object "B" during its Update, once B has been switched off.
+class Activator : public engine::Component {
+ public:
+  void Update() override {
+    if (engine::GameObject* b = engine().FindPath("B"); b != nullptr && !b->activeSelf()) b->SetActive(true);
+  }
+};
+
+// Its steps come from a base class between it and Component: they must still be called.
+class CountsFixedSteps : public engine::Component {
+ public:
+  int fixedUpdates = 0;
+  void FixedUpdate() override { ++fixedUpdates; }
+};
+class AlsoCountsFrames : public CountsFixedSteps {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
 Action SetActive(const char* path, bool active) {
   return [=](engine::Engine& e) { e.FindPath(path)->SetActive(active); };
 }
@@ -106,11 +126,18 @@ TEST_F(Lifecycle, StepsArriveInFrameOrder) {
        R"([{"name": "A", "components": [{"type": "Spawner"}]}])",
        {nullptr, nullptr},
        {"--", "A.Awake", "A.OnEnable", "--", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+      {"object reactivated during Update: its Update waits for the next pass, its LateUpdate runs",
+       R"([{"name": "A", "components": [{"type": "Activator"}]},
+           {"name": "B", "components": [{"type": "Probe"}]}])",
+       {nullptr, SetActive("B", false)},
+       {"B.Awake", "B.OnEnable", "--", "B.Start", "B.FixedUpdate", "B.Update", "B.LateUpdate", "--",
+        "B.OnDisable", "B.OnEnable", "B.LateUpdate"}},
   };
   for (const auto& c : cases) {
     engine::Engine fresh(enginetest::OptionsFor(assets));
     fresh.registry().Register<Probe>("Probe");
     fresh.registry().Register<Spawner>("Spawner");
+    fresh.registry().Register<Activator>("Activator");
     fresh.scenes().AddSceneText("Life", std::string(R"({"objects": )") + c.objects + "}");
     engine::Log::Clear();
     ASSERT_TRUE(fresh.scenes().LoadNow("Life")) << c.name;
@@ -146,6 +173,41 @@ TEST_F(Lifecycle, FixedStepsFollowScaledTime) {
     EXPECT_EQ(counter->fixedUpdates, c.expected)
         << "dt " << c.dt << " x " << c.frames << " frames at time scale " << c.timeScale;
   }
+}
+
+TEST_F(Lifecycle, StepsDeclaredByABaseClassRun) {
+  engine.registry().Register<AlsoCountsFrames>("AlsoCountsFrames");
+  LoadText("Steps", R"({"objects": [{"name": "A", "components": [{"type": "AlsoCountsFrames"}]}]})");
+  auto* loaded = engine.FindPath("A")->GetComponent<AlsoCountsFrames>();
+  auto* added = engine.CreateGameObject("B").AddComponent<AlsoCountsFrames>();
+  Frames(3, 0.02);
+  for (const AlsoCountsFrames* c : {loaded, added}) {
+    EXPECT_EQ(c->fixedUpdates, 3) << c->gameObject().name() << ": FixedUpdate, declared by the base";
+    EXPECT_EQ(c->updates, 3) << c->gameObject().name() << ": Update, declared by the type itself";
+  }
+}
+
+TEST_F(Lifecycle, ActiveInHierarchyFollowsParentChanges) {
+  LoadText("Tree", R"({"objects": [{"name": "P", "active": false},
+                                   {"name": "C", "children": [{"name": "G", "components": [{"type": "Probe"}]}]}]})");
+  engine::GameObject& p = *engine.FindPath("P");
+  engine::GameObject& c = *engine.FindPath("C");
+  engine::GameObject& g = *engine.FindPath("C/G");
+  enginetest::TakeJournal();
+  c.transform().SetParent(&p.transform());
+  EXPECT_FALSE(c.activeInHierarchy()) << "under an inactive parent";
+  EXPECT_FALSE(g.activeInHierarchy()) << "a grandchild follows";
+  EXPECT_EQ(engine.Find("G"), nullptr) << "look-ups skip it";
+  p.SetActive(true);
+  EXPECT_TRUE(g.activeInHierarchy()) << "the parent switched on";
+  p.SetActive(false);
+  c.transform().SetParent(nullptr);
+  EXPECT_TRUE(g.activeInHierarchy()) << "back at the root";
+  p.SetActive(true);
+  p.SetActive(false);
+  EXPECT_TRUE(g.activeInHierarchy()) << "the old parent no longer counts";
+  EXPECT_EQ(enginetest::TakeJournal(),
+            (std::vector<std::string>{"G.OnDisable", "G.OnEnable", "G.OnDisable", "G.OnEnable"}));
 }
 
 TEST_F(Lifecycle, ClocksAdvanceOncePerFrame) {

@@ -110,6 +110,29 @@ TEST_F(Routines, EachWaitResumesInItsFrame) {
   }
 }
 
+// The routine pass is skipped while no component holds a routine: routines started after every earlier one
+// ended, or after their owner was destroyed, must still be resumed.
+TEST_F(Routines, RoutinesStartedAfterAllOthersEndedStillRun) {
+  Runner& first = MakeRunner("First");
+  Runner& second = MakeRunner("Second");
+  first.StartCoroutine(first.Frames(2));
+  engine.Frame(0.1);
+  engine.Frame(0.1);
+  EXPECT_EQ(first.runningRoutines(), 0u) << "all routines ended";
+  second.StartCoroutine(second.Frames(3));
+  engine.Frame(0.1);
+  engine.Frame(0.1);
+  EXPECT_EQ(second.steps, (std::vector<std::string>{"2", "3", "4"})) << "resumed once a frame";
+  Runner& doomed = MakeRunner("Doomed");
+  doomed.StartCoroutine(doomed.Loop());
+  engine.Destroy(doomed.gameObject());
+  engine.Frame(0.1);
+  Runner& third = MakeRunner("Third");
+  third.StartCoroutine(third.Frames(2));
+  engine.Frame(0.1);
+  EXPECT_EQ(third.steps, (std::vector<std::string>{"5", "6"})) << "after a destroyed owner's routines went";
+}
+
 TEST_F(Routines, NextFrameNeverResumesInTheFrameThatWaited) {
   // Started during Update, before the frame's resume phase: the first wait must still last a frame.
   class StartsInUpdate : public Runner {

@@ -309,6 +309,32 @@ TEST(PhysicsWorldContacts, ThrownBallsStopAtWhatTheyHit) {
   }
 }
 
+// More resting contacts than Bullet's preallocated pools hold (a few hundred): the rest come from the heap,
+// and every box still lands, rests and reports its begin with the floor once.
+TEST(PhysicsWorldContacts, MoreContactsThanThePoolsHoldStillSimulate) {
+  PhysicsWorld world;
+  const BodyId floor = world.AddBody(Floor());
+  std::vector<BodyId> boxes;
+  for (int i = 0; i < 24; ++i) {
+    for (int j = 0; j < 24; ++j)
+      boxes.push_back(world.AddBody(DynamicBox({i * 1.5f - 17, 0.6f, j * 1.5f - 17}, 0.5f)));
+  }
+  std::vector<int> begins(boxes.size(), 0);
+  for (int step = 0; step < 60; ++step) {
+    world.Step(kStep);
+    for (const ContactEvent& e : world.ContactBegins()) {
+      for (size_t k = 0; k < boxes.size(); ++k) {
+        if ((e.bodyA == floor && e.bodyB == boxes[k]) || (e.bodyB == floor && e.bodyA == boxes[k]))
+          ++begins[k];
+      }
+    }
+  }
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    EXPECT_EQ(begins[k], 1) << "box " << k;
+    EXPECT_NEAR(world.GetTransform(boxes[k]).position.y, 0.5f, 0.05f) << "box " << k << " rests on the floor";
+  }
+}
+
 TEST(PhysicsWorldContacts, EventNamesLowerIdFirstAndMarksTriggerPairs) {
   PhysicsWorld world;
   const BodyId capsule = world.AddBody(KinematicCapsule({0, 1, 0}));
