@@ -41,7 +41,10 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
       .Field("playSound", &SoundManager::playSound)
       .Operation("PlayButtonSound", &SoundManager::PlayButtonSound)
       .Operation("PlayFireSound", &SoundManager::PlayFireSound);
-  registry.Register<Preloader>("Preloader").Field("fadeGroup", &Preloader::fadeGroup);
+  registry.Register<Preloader>("Preloader")
+      .Field("fadeGroup", &Preloader::fadeGroup)
+      .Property("minimumLogoTime",
+                [](const Preloader&) { return engine::FloatText(Preloader::minimumLogoTime); });
   registry.Register<ScenePlaceholder>("ScenePlaceholder")
       .Field("sceneName", &ScenePlaceholder::sceneName)
       .Field("loadingPanel", &ScenePlaceholder::loadingPanel)
