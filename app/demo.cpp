@@ -16,6 +16,7 @@ namespace app {
 namespace {
 
 constexpr const char* kMissionMissing = "GamePlay controller not built yet";
+constexpr const char* kHudMissing = "mission HUD not built yet";
 
 // Menu controls, as docs/SCENES.md lays them out.
 constexpr const char* kPlay = "tap Canvas/MainMenuPanel/PlayButton";
@@ -117,6 +118,15 @@ std::string RunStep(Driver& driver, const DemoStep& step, const DemoSnapshot& be
   return step.check ? step.check(before, after) : std::string();
 }
 
+// "TYPE" or "TYPE.OPERATION" is registered; nothing needed is always present.
+bool Present(const engine::TypeRegistry& registry, const std::string& needs) {
+  if (needs.empty()) return true;
+  size_t dot = needs.find('.');
+  const engine::TypeInfo* type = registry.Find(needs.substr(0, dot));
+  if (type == nullptr) return false;
+  return dot == std::string::npos || type->FindOperation(needs.substr(dot + 1)) != nullptr;
+}
+
 }  // namespace
 
 const std::vector<DemoStep>& TypicalRoad() {
@@ -150,8 +160,8 @@ const std::vector<DemoStep>& TypicalRoad() {
         {"print SaveManager.state.currentLevel", "SaveManager.state.currentLevel = 0"}},
        nullptr},
       {"the tutorial",
-       "GameManager",
-       kMissionMissing,
+       "GameManager.NextTutorial",
+       kHudMissing,
        // Presses past the last page do nothing, so a few more than there are pages close it.
        {"repeat 12 call GameManager.NextTutorial", "frames 1"},
        {{"print timescale", "timescale 1"}},
@@ -163,7 +173,7 @@ const std::vector<DemoStep>& TypicalRoad() {
        {{"print GameManager.isGameWin", "GameManager.isGameWin = false"}},
        nullptr},
       {"the document",
-       "ObjectiveManager",
+       "DocumentPickUp.PickUpItem",
        kMissionMissing,
        {"call DocumentPickUp.PickUpItem", "frames 1"},
        {{"print ObjectiveManager.isPickedUp", "ObjectiveManager.isPickedUp = true"}},
@@ -176,14 +186,14 @@ const std::vector<DemoStep>& TypicalRoad() {
         {"call SaveManager.isLevelUnlocked 1", "SaveManager.isLevelUnlocked = true"}},
        GoldGrewAndStored},
       {"the multiplier",
-       "GameManager",
-       kMissionMissing,
+       "GameManager.OnMultiplayRewardButton",
+       kHudMissing,
        {"call GameManager.OnMultiplayRewardButton", "frames 2"},
        {{"print timescale", "timescale 1"}},
        GoldGrewAndStored},
       {"Home",
-       "GameManager",
-       kMissionMissing,
+       "GameManager.OnHomeButton",
+       kHudMissing,
        {"call GameManager.OnHomeButton", "until-scene MainMenu 600"},
        {{"print scene", "scene MainMenu"}, {"print timescale", "timescale 1"}},
        nullptr},
@@ -196,11 +206,17 @@ int RunDemoSteps(engine::Engine& engine, ScenarioHooks hooks, double dt, const s
   Driver driver(engine, std::move(hooks), dt);
   DemoSnapshot before = Snapshot(driver);
   int failures = 0;
+  size_t firstSkipped = 0;  // 1-based; the road after a skipped step is not where it would be
   for (size_t i = 0; i < steps.size(); ++i) {
     const DemoStep& step = steps[i];
     out << "step " << std::setw(2) << i + 1 << "  " << std::left << std::setw(16) << step.name << std::right;
-    if (!step.needs.empty() && engine.registry().Find(step.needs) == nullptr) {
+    if (!Present(engine.registry(), step.needs)) {
       out << "skipped: " << step.missing << "\n";
+      if (firstSkipped == 0) firstSkipped = i + 1;
+      continue;
+    }
+    if (firstSkipped != 0) {
+      out << "skipped: step " << firstSkipped << " did not run\n";
       continue;
     }
     DemoSnapshot after = before;

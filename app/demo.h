@@ -25,7 +25,8 @@ struct DemoSnapshot {
 
 struct DemoStep {
   std::string name;
-  // A component type the step needs; while the game lacks it the step reports `missing` and is skipped.
+  // The component type ("GameManager") or operation ("GameManager.OnHomeButton") the step needs; while the
+  // game lacks it the step reports `missing` and is skipped, and so is every later step.
   std::string needs;
   std::string missing;
   std::vector<std::string> commands;

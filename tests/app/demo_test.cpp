@@ -1,5 +1,6 @@
 // The demo's step runner on a fixture scene: a step passes, fails on a wrong line, a failing command or its
-// check, and is skipped while the type it needs is missing; a failure stops the road and fails the demo.
+// check, and is skipped (with every later step) while the type or operation it needs is missing; a failure
+// stops the road and fails the demo.
 #include "app/demo.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +56,13 @@ TEST(Demo, StepsPassFailOrWaitForWhatTheyNeed) {
        {Step("start", {"frames 1"}, {}), failingCheck},
        1,
        {"checked         FAILED  no gold"}},
-      {"a step whose type is missing",
-       {Step("start", {"frames 1"}, {}), Step("mission", {"call Missing.Go"}, {}, "Missing")},
+      {"a step whose type or operation is missing, and the road after it",
+       {Step("start", {"frames 1"}, {}, "Tally.Add"), Step("mission", {"call Missing.Go"}, {}, "Missing"),
+        Step("hud", {"call Tally.Go"}, {}, "Tally.Go"), Step("after", {"call Tally.Add 1"}, {}, "Tally")},
        0,
-       {"step  2  mission         skipped: not built yet", "demo finished"}},
+       {"step  1  start           ok", "step  2  mission         skipped: not built yet",
+        "step  3  hud             skipped: not built yet",
+        "step  4  after           skipped: step 2 did not run", "demo finished"}},
   };
   engine::Log::SetEchoToStderr(false);
   for (const Case& c : cases) {
