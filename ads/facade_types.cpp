@@ -4,6 +4,7 @@
 #include "ads/ad_button.h"
 #include "ads/ad_empty.h"
 #include "ads/plat.h"
+#include "platform/engine/text.h"
 #include "platform/engine/type_registry.h"
 
 namespace {
@@ -31,7 +32,15 @@ void RegisterFacadeTypes(engine::TypeRegistry& registry) {
       .Field("Loading1", &A::Loading1)
       .Field("Loading2", &A::Loading2)
       .Field("rewardTimeoutSeconds", &A::rewardTimeoutSeconds)
+      .Field("loopDialog", &A::loopDialog)
+      .Field("rewardDialog", &A::rewardDialog)
+      .Field("canvas", &A::canvas)
       .Property("CurrentPlatform", [](const A&) { return PlatformText(A::CurrentPlatform()); })
+      .Property("platform", [](const A&) { return PlatformText(A::platform); })
+      .Property("onReward", [](const A& a) { return a.onReward ? "set" : "none"; })
+      .Property(
+          "RewardVideoEndCallback",
+          [](const A& a) { return std::to_string(a.RewardVideoEndCallback.listenerCount()) + " handlers"; })
       .Operation("ADShowKaiPing", &A::ADShowKaiPing)
       .Operation("ADShowBanner", &A::ADShowBanner)
       .Operation("ADShowNative", &A::ADShowNative)
@@ -58,6 +67,10 @@ void RegisterFacadeTypes(engine::TypeRegistry& registry) {
       .Operation("Btn_YesLoop", &A::Btn_YesLoop)
       .Operation("Btn_NoLoop", &A::Btn_NoLoop)
       .Operation("ShowLoopDialog", &A::ShowLoopDialog)
+      .Operation("RewardDialog", &A::RewardDialog)
+      .Operation("LoopDialog", &A::LoopDialog)
+      .Operation("DialogText", &A::DialogText)
+      .Operation("m_Canvas", &A::m_Canvas)
       .Message("ReceiveRewardFromAndroid", &A::ReceiveRewardFromAndroid)
       .Message("SetAdTagToTrue", &A::SetAdTagToTrueMessage);
   registry.Register<plat>("plat");

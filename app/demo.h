@@ -1,13 +1,53 @@
-// The built-in demo: plays the typical road headless and prints what happens, for machines without a display.
+// The built-in demo: plays the typical road headless and prints one line per step, for machines without a
+// display. The road is a table of steps, each a few scenario commands and the lines that must then print.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 #include "app/options.h"
+#include "app/scenario.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
+// What the player holds: the live gold and the record as stored, read through the scenario driver.
+struct DemoSnapshot {
+  long gold = 0;       // -1 when no save manager runs
+  std::string stored;  // "gold 500, missions 1, weapons 3, weapon 1, mission 0" or "nothing stored"
+  long storedGold = -1;
+};
+
+struct DemoStep {
+  std::string name;
+  // The component type ("GameManager") or operation ("GameManager.OnHomeButton") the step needs; while the
+  // game lacks it the step reports `missing` and is skipped, and so is every later step.
+  std::string needs;
+  std::string missing;
+  std::vector<std::string> commands;
+  // Each `print ...` command and the line it must print.
+  std::vector<std::pair<std::string, std::string>> expect;
+  // Empty when the step's effect on gold and save is right, else what is wrong.
+  std::function<std::string(const DemoSnapshot& before, const DemoSnapshot& after)> check;
+};
+
+// Play, the plus bonus, weapon 1, mission 0, the tutorial, every NPC, the document, the win, the multiplier,
+// Home.
+const std::vector<DemoStep>& TypicalRoad();
+
+// Runs the steps in order against a game whose start-up scene opens with the first frame; 0 when every step
+// that ran did what it should, 1 otherwise. A failed step stops the road.
+int RunDemoSteps(engine::Engine& engine, ScenarioHooks hooks, double dt, const std::vector<DemoStep>& steps,
+                 std::ostream& out);
+
 class Game;
+// The typical road on `game`, or, without --data-dir, on a game of its own over a fresh data folder that is
+// removed afterwards.
 int RunDemo(Game& game, const Options& options, std::ostream& out);
 
 }  // namespace app

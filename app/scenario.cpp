@@ -210,8 +210,8 @@ void Scenario::Command(const std::vector<std::string>& t, size_t f) {
     if (!key) throw ScenarioError("unknown key " + t[f + 1]);
     engine_.input().InjectKeyDown(*key);
   } else if (name == "call") {
-    Need(t, f, 2, 3, "call TYPE.OPERATION [ARG]");
-    Call(t[f + 1], t.size() - f == 3 ? &t[f + 2] : nullptr);
+    Need(t, f, 2, t.size(), "call TYPE.OPERATION [ARG...]");
+    Call(t[f + 1], {t.begin() + static_cast<long>(f) + 2, t.end()});
   } else if (name == "set") {
     Need(t, f, 3, 3, "set TYPE.FIELD VALUE");
     Set(t[f + 1], t[f + 2]);
@@ -337,18 +337,18 @@ void Scenario::Slide(const std::string& path, const std::string& value) {
   }
 }
 
-void Scenario::Call(const std::string& target, const std::string* argument) {
+void Scenario::Call(const std::string& target, const std::vector<std::string>& arguments) {
   auto [typeName, operation] = SplitTarget(target);
   engine::Component* component = PickComponent(engine_, typeName);
   const engine::OperationInfo* op = component->type()->FindOperation(operation);
   if (op == nullptr) throw ScenarioError(typeName + " has no operation " + operation);
-  if (op->takesArgument && argument == nullptr) throw ScenarioError(target + " needs an argument");
-  if (!op->takesArgument && argument != nullptr) throw ScenarioError(target + " takes no argument");
+  std::string result;
   try {
-    op->call(*component, argument);
+    result = op->invoke(*component, arguments);
   } catch (const engine::FieldError& e) {
-    throw ScenarioError(target + ": " + e.what());
+    throw ScenarioError(target + op->Signature() + ": " + e.what());
   }
+  if (op->result) out_ << target << " = " << result << "\n";
 }
 
 void Scenario::Set(const std::string& target, const std::string& value) {

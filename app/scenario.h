@@ -48,7 +48,7 @@ class Scenario {
   void Print(const std::vector<std::string>& tokens, size_t first);
   void Tap(const std::string& path);
   void Slide(const std::string& path, const std::string& value);
-  void Call(const std::string& target, const std::string* argument);
+  void Call(const std::string& target, const std::vector<std::string>& arguments);
   void Set(const std::string& target, const std::string& value);
   void HostMessage(const std::string& object, const std::string& method, const std::string& text);
   void PrefFromFile(const std::string& key, const std::string& file);

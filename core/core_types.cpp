@@ -27,6 +27,9 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
       .Operation("Load", &SaveManager::Load)
       .Operation("Save", &SaveManager::Save)
       .Operation("UnlockLevel", &SaveManager::UnlockLevel)
+      .Operation("isLevelUnlocked", &SaveManager::isLevelUnlocked)
+      .Operation("isWeaponOwned", &SaveManager::isWeaponOwned)
+      .Operation("BuyWeapon", &SaveManager::BuyWeapon)
       .Operation("UnlockAllLevels", &SaveManager::UnlockAllLevels)
       .Operation("UnlockWeapon", &SaveManager::UnlockWeapon)
       .Operation("ResetSave", &SaveManager::ResetSave)
@@ -38,7 +41,10 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
       .Field("playSound", &SoundManager::playSound)
       .Operation("PlayButtonSound", &SoundManager::PlayButtonSound)
       .Operation("PlayFireSound", &SoundManager::PlayFireSound);
-  registry.Register<Preloader>("Preloader").Field("fadeGroup", &Preloader::fadeGroup);
+  registry.Register<Preloader>("Preloader")
+      .Field("fadeGroup", &Preloader::fadeGroup)
+      .Property("minimumLogoTime",
+                [](const Preloader&) { return engine::FloatText(Preloader::minimumLogoTime); });
   registry.Register<ScenePlaceholder>("ScenePlaceholder")
       .Field("sceneName", &ScenePlaceholder::sceneName)
       .Field("loadingPanel", &ScenePlaceholder::loadingPanel)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ engine::Routine TrackSceneLoad(std::function<std::shared_ptr<engine::AsyncOperat
       if (slider) slider->set_value(std::clamp(operation->progress() / kLoadedProgress, 0.0f, 1.0f));
     }
     co_await engine::NextFrame{};
+  }
+  // A load that cannot finish leaves the player where they were, not on the loading screen.
+  if (operation && operation->failed()) {
+    engine::Log::Error("LoadAsynchronously: the scene load failed: " + operation->error());
+    if (panel) panel->SetActive(false);
   }
 }
 

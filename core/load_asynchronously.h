@@ -1,6 +1,8 @@
 // The scene-load routine every screen controller runs from its own LoadAsynchronously: start an asynchronous
 // load, show the loading panel, and each frame set the slider to progress / 0.9 (full once the scene is
 // loaded) until the engine switches scenes, which takes the controller and the routine with the old scene.
+// A load that fails (a scene outside the build, a damaged file) is logged and hides the panel again; the
+// current scene goes on.
 #pragma once
 
 #include <functional>

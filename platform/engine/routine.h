@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -21,13 +22,21 @@ class AsyncOperation {
   virtual ~AsyncOperation() = default;
   // 0 to 1; a scene load reports 0.9 when loaded and waiting for activation, 1 once active.
   float progress() const { return progress_; }
+  // A failed operation is done too, so nothing waits on it for ever; `error` says why.
   bool isDone() const { return isDone_; }
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
 
  protected:
   friend class Engine;
   friend class SceneManager;
+  void Fail(std::string error) {
+    error_ = error.empty() ? "failed" : std::move(error);
+    isDone_ = true;
+  }
   float progress_ = 0;
   bool isDone_ = false;
+  std::string error_;
 };
 
 struct NextFrame {};

@@ -96,8 +96,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   op->name_ = name;
   op->index_ = BuildIndexOf(name);
   if (op->index_ < 0) {
-    // Never completes, as a load of an unknown scene would not; the error says why.
-    Log::Error("LoadSceneAsync: scene " + name + " is not in the build");
+    op->Fail("LoadSceneAsync: scene " + name + " is not in the build");
+    Log::Error(op->error());
     return op;
   }
   std::string file, error;
@@ -109,10 +109,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     // Nothing may leave a worker thread (std::terminate): a failure is this load's error.
     try {
       if (!text) {
-        raw->error_ = error;
+        raw->workerError_ = error;
       } else {
         raw->workerProgress_ = 0.1f;
-        raw->parsed_ = ParseSceneText(name, file, *text, raw->error_);
+        raw->parsed_ = ParseSceneText(name, file, *text, raw->workerError_);
         raw->workerProgress_ = 0.3f;
         if (raw->parsed_) {
           PreloadSceneAssets(*raw->parsed_, *registry, *assets,
@@ -121,7 +121,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
       }
     } catch (const std::exception& e) {
       raw->parsed_.reset();
-      raw->error_ = file + ": cannot be loaded (" + e.what() + ")";
+      raw->workerError_ = file + ": cannot be loaded (" + e.what() + ")";
     }
     raw->workerDone_ = true;
   });
@@ -181,10 +181,6 @@ void SceneManager::RemoveSceneLoadedListener(int id) {
 void SceneManager::StepAsync() {
   if (pendingAsync_.empty()) return;
   auto op = pendingAsync_.front();
-  if (op->index_ < 0) {
-    pendingAsync_.erase(pendingAsync_.begin());
-    return;
-  }
   if (deterministic_ && op->worker_.joinable()) op->worker_.join();
   if (!op->workerDone_) {
     op->progress_ = op->workerProgress_;
@@ -192,8 +188,9 @@ void SceneManager::StepAsync() {
   }
   if (op->worker_.joinable()) op->worker_.join();
   if (!op->parsed_) {
-    Log::Error(op->error_);
     pendingAsync_.erase(pendingAsync_.begin());
+    op->Fail(op->workerError_);
+    Log::Error(op->error());
     return;
   }
   if (!op->loadedSeen_) {

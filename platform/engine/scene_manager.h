@@ -37,7 +37,7 @@ class SceneLoadOperation : public AsyncOperation {
   std::atomic<float> workerProgress_{0};
   std::atomic<bool> workerDone_{false};
   std::shared_ptr<ParsedScene> parsed_;
-  std::string error_;
+  std::string workerError_;
   std::thread worker_;
   bool loadedSeen_ = false;  // 0.9 was published at an earlier frame boundary
 };
@@ -60,6 +60,8 @@ class SceneManager {
 
   void LoadScene(const std::string& name);
   void LoadScene(int buildIndex);
+  // A scene outside the build, missing or broken completes as failed (`failed()`, `error()`), logged, and the
+  // active scene stays.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   // Loads at once, outside the frame (tests and start-up); false when the scene is unknown or broken.
   bool LoadNow(const std::string& name);

@@ -3,7 +3,63 @@
 
 #include <algorithm>
 
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+
 namespace engine {
+
+const char* ValueKindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Bool:
+      return "bool";
+    case ValueKind::Int:
+      return "int";
+    case ValueKind::Float:
+      return "float";
+    case ValueKind::Text:
+      return "text";
+    case ValueKind::Object:
+      return "object";
+    case ValueKind::Component:
+      return "component";
+    case ValueKind::Value:
+      break;
+  }
+  return "value";
+}
+
+void OperationInfo::call(Component& target, const std::string* argument) const {
+  std::vector<std::string> arguments;
+  if (argument != nullptr) arguments.push_back(*argument);
+  invoke(target, arguments);
+}
+
+std::string OperationInfo::Signature() const {
+  std::string out = "(";
+  for (size_t i = 0; i < parameters.size(); ++i)
+    out += (i ? ", " : "") + std::string(ValueKindName(parameters[i]));
+  return out + ")";
+}
+
+namespace detail {
+
+GameObject* ObjectArgument(Component& target, const std::string& path) {
+  if (path == "null") return nullptr;
+  GameObject* object = target.engine().FindPath(path, true);
+  if (object == nullptr) throw FieldError("no object at " + path);
+  return object;
+}
+
+std::string ComponentArgumentError(const std::string& path) { return path + " has no such component"; }
+
+void CheckArgumentCount(size_t expected, size_t given) {
+  if (expected == given) return;
+  auto count = [](size_t n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); };
+  throw FieldError(expected == 0 ? "takes no argument"
+                                 : "takes " + count(expected) + ", not " + std::to_string(given));
+}
+
+}  // namespace detail
 
 const FieldInfo* RecordInfo::FindField(std::string_view field) const {
   for (const auto& f : fields) {

@@ -3,15 +3,20 @@
 //   registry.Register<SoundManager>("SoundManager")
 //       .Field("playSound", &SoundManager::playSound)
 //       .Operation("PlayButtonSound", &SoundManager::PlayButtonSound);
+// Operations take any number of plain, object or component parameters and may return a value, so the
+// scenario driver can call each one by name with its arguments as text.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -41,11 +46,25 @@ struct RecordInfo {
   const FieldInfo* FindField(std::string_view field) const;
 };
 
+// What an operation takes or gives back, for usage texts.
+enum class ValueKind { Bool, Int, Float, Text, Object, Component, Value };
+const char* ValueKindName(ValueKind kind);
+
 struct OperationInfo {
   std::string name;
+  std::vector<ValueKind> parameters;
+  std::optional<ValueKind> result;  // set when the operation returns a value
+  // True when the operation needs arguments (one or more); callers that pass none skip it.
   bool takesArgument = false;
-  // `argument` is null for a call without one; throws FieldError when the text does not fit the parameter.
-  std::function<void(Component& target, const std::string* argument)> call;
+  // One text per parameter: plain values as the scenario driver's `set` reads them, objects and components
+  // by their path from a root object ("null" for none). Returns the result printed as `print` prints fields,
+  // empty without one. Throws FieldError when the count or a text does not fit.
+  std::function<std::string(Component& target, const std::vector<std::string>& arguments)> invoke;
+
+  // At most one argument, null for none (buttons, sliders, invokes, host messages).
+  void call(Component& target, const std::string* argument) const;
+  // "(float, object)"
+  std::string Signature() const;
 };
 
 struct TypeInfo : RecordInfo {
@@ -87,11 +106,103 @@ FieldInfo MakeRecordField(std::string name, R Owner::*member, const RecordInfo& 
   return info;
 }
 
-template <typename Arg>
-Arg ParseArgument(const std::string& text) {
-  Arg value{};
-  FieldTraits<std::decay_t<Arg>>::Parse(value, text);
-  return value;
+// Object and component arguments are looked up among the target's loaded scenes; "null" is none.
+GameObject* ObjectArgument(Component& target, const std::string& path);
+std::string ComponentArgumentError(const std::string& path);
+
+// The component type behind a pointer or handle parameter; void for anything else.
+template <typename V>
+struct ReferredComponent {
+  using type = void;
+};
+template <typename C>
+struct ReferredComponent<C*> {
+  using type = std::conditional_t<std::is_base_of_v<Component, C>, C, void>;
+};
+template <typename C>
+struct ReferredComponent<Handle<C>> : ReferredComponent<C*> {};
+template <typename V>
+constexpr bool kIsComponentReference = !std::is_void_v<typename ReferredComponent<V>::type>;
+
+template <typename V>
+constexpr ValueKind KindOf() {
+  if constexpr (std::is_same_v<V, bool>)
+    return ValueKind::Bool;
+  else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
+    return ValueKind::Int;
+  else if constexpr (std::is_floating_point_v<V>)
+    return ValueKind::Float;
+  else if constexpr (std::is_same_v<V, std::string>)
+    return ValueKind::Text;
+  else if constexpr (std::is_same_v<V, GameObject*> || std::is_same_v<V, Handle<GameObject>>)
+    return ValueKind::Object;
+  else if constexpr (kIsComponentReference<V>)
+    return ValueKind::Component;
+  else
+    return ValueKind::Value;
+}
+
+template <typename V>
+V ParseArgument(Component& target, const std::string& text) {
+  if constexpr (std::is_same_v<V, GameObject*> || std::is_same_v<V, Handle<GameObject>>) {
+    return V(ObjectArgument(target, text));
+  } else if constexpr (kIsComponentReference<V>) {
+    using C = typename ReferredComponent<V>::type;
+    GameObject* object = ObjectArgument(target, text);
+    if (object == nullptr) return V(nullptr);
+    for (Component* c : ComponentsOf(*object)) {
+      if (auto* typed = dynamic_cast<C*>(c)) return V(typed);
+    }
+    throw FieldError(ComponentArgumentError(text));
+  } else {
+    static_assert(FieldTraits<V>::kPlain,
+                  "an operation's parameter must be a plain value, an object or a component");
+    V value{};
+    FieldTraits<V>::Parse(value, text);
+    return value;
+  }
+}
+
+template <typename R>
+std::string PrintResult(const R& value) {
+  if constexpr (std::is_same_v<R, GameObject*>)
+    return ObjectPathText(value);
+  else if constexpr (kIsComponentReference<R> && std::is_pointer_v<R>)
+    return ComponentPathText(value);
+  else
+    return FieldTraits<R>::Print(value);  // handles print as paths too
+}
+
+void CheckArgumentCount(size_t expected, size_t given);
+
+// Parses every argument, calls the method and prints what it returns.
+template <typename T, typename Method, typename R, typename... Args, size_t... I>
+std::string Invoke(Method method, Component& target, const std::vector<std::string>& arguments,
+                   std::index_sequence<I...>) {
+  CheckArgumentCount(sizeof...(Args), arguments.size());
+  // A braced list parses the arguments left to right.
+  std::tuple<std::remove_cvref_t<Args>...> values{
+      ParseArgument<std::remove_cvref_t<Args>>(target, arguments[I])...};
+  auto& self = static_cast<T&>(target);
+  if constexpr (std::is_void_v<R>) {
+    (self.*method)(std::get<I>(values)...);
+    return {};
+  } else {
+    return PrintResult<std::remove_cvref_t<R>>((self.*method)(std::get<I>(values)...));
+  }
+}
+
+template <typename T, typename Method, typename R, typename... Args>
+OperationInfo MakeOperation(std::string name, Method method) {
+  OperationInfo info;
+  info.name = std::move(name);
+  info.parameters = {KindOf<std::remove_cvref_t<Args>>()...};
+  if constexpr (!std::is_void_v<R>) info.result = KindOf<std::remove_cvref_t<R>>();
+  info.takesArgument = sizeof...(Args) > 0;
+  info.invoke = [method](Component& target, const std::vector<std::string>& arguments) {
+    return Invoke<T, Method, R, Args...>(method, target, arguments, std::index_sequence_for<Args...>{});
+  };
+  return info;
 }
 
 }  // namespace detail
@@ -136,22 +247,28 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& Operation(std::string name, void (T::*method)()) {
-    info_.operations.push_back({std::move(name), false, [method](Component& target, const std::string*) {
-                                  (static_cast<T&>(target).*method)();
-                                }});
+  // Any number of plain, object or component parameters; a returned value is printed for the driver.
+  // Methods of a base class register as well (`&Base::Method`).
+  template <typename B, typename R, typename... Args>
+  TypeBuilder& Operation(std::string name, R (B::*method)(Args...)) {
+    static_assert(std::is_base_of_v<B, T>, "the method must belong to the type or a base of it");
+    info_.operations.push_back(
+        detail::MakeOperation<T, decltype(method), R, Args...>(std::move(name), method));
     return *this;
   }
-  template <typename Arg>
-  TypeBuilder& Operation(std::string name, void (T::*method)(Arg)) {
-    info_.operations.push_back(OneArgument<Arg>(std::move(name), method));
+  template <typename B, typename R, typename... Args>
+  TypeBuilder& Operation(std::string name, R (B::*method)(Args...) const) {
+    static_assert(std::is_base_of_v<B, T>, "the method must belong to the type or a base of it");
+    info_.operations.push_back(
+        detail::MakeOperation<T, decltype(method), R, Args...>(std::move(name), method));
     return *this;
   }
   // Host messages carry one text.
-  template <typename Arg>
-  TypeBuilder& Message(std::string name, void (T::*method)(Arg)) {
+  template <typename B, typename Arg>
+  TypeBuilder& Message(std::string name, void (B::*method)(Arg)) {
+    static_assert(std::is_base_of_v<B, T>, "the method must belong to the type or a base of it");
     static_assert(std::is_convertible_v<std::string, std::decay_t<Arg>>, "host messages carry text");
-    info_.messages.push_back(OneArgument<Arg>(std::move(name), method));
+    info_.messages.push_back(detail::MakeOperation<T, decltype(method), void, Arg>(std::move(name), method));
     return *this;
   }
 
@@ -166,13 +283,6 @@ class TypeBuilder {
   const TypeInfo& info() const { return info_; }
 
  private:
-  template <typename Arg>
-  static OperationInfo OneArgument(std::string name, void (T::*method)(Arg)) {
-    return {std::move(name), true, [method](Component& target, const std::string* argument) {
-              if (argument == nullptr) throw FieldError("needs an argument");
-              (static_cast<T&>(target).*method)(detail::ParseArgument<std::decay_t<Arg>>(*argument));
-            }};
-  }
   TypeInfo& info_;
 };
 

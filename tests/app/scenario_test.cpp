@@ -8,6 +8,7 @@
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/text.h"
 
 namespace {
 
@@ -16,8 +17,17 @@ class Counter : public engine::Component {
   int clicks = 0;
   float speed = 1.5f;
   std::string label = "a";
+  engine::Handle<engine::GameObject> aim;
   void Click() { ++clicks; }
   void Add(int n) { clicks += n; }
+  int AddBoth(int a, float b, const std::string& note) {
+    clicks += a + static_cast<int>(b);
+    label = note;
+    return clicks;
+  }
+  bool IsAbove(int n) const { return clicks > n; }
+  void Aim(engine::GameObject* at) { aim = at; }
+  engine::Text* LabelOf(engine::Handle<engine::Text> text) { return text.get(); }
 };
 
 constexpr const char* kScene = R"({"objects": [
@@ -43,7 +53,12 @@ class Harness {
         .Field("speed", &Counter::speed)
         .Field("label", &Counter::label)
         .Operation("Click", &Counter::Click)
-        .Operation("Add", &Counter::Add);
+        .Operation("Add", &Counter::Add)
+        .Field("aim", &Counter::aim)
+        .Operation("AddBoth", &Counter::AddBoth)
+        .Operation("IsAbove", &Counter::IsAbove)
+        .Operation("Aim", &Counter::Aim)
+        .Operation("LabelOf", &Counter::LabelOf);
     engine.scenes().AddSceneText("Menu", kScene);
     engine.scenes().AddSceneText("Other", R"({"objects": []})");
     hooks.openStartupScene = [](engine::Engine& e) { e.scenes().LoadScene(0); };
@@ -84,6 +99,28 @@ TEST_F(ScenarioTest, PrintsWhatItIsAsked) {
       "Counter.clicks = 8\n");
 }
 
+TEST_F(ScenarioTest, CallsTakeEveryArgumentAndPrintWhatTheyReturn) {
+  struct Case {
+    const char* call;
+    const char* printed;  // empty: the call prints nothing
+  };
+  const Case cases[] = {
+      {"call Counter.Click", ""},
+      {"call Counter.AddBoth 2 3.5 \"two words\"", "Counter.AddBoth = 6\n"},
+      {"print Counter.label", "Counter.label = two words\n"},
+      {"call Counter.IsAbove 6", "Counter.IsAbove = false\n"},
+      {"call Counter.IsAbove 5", "Counter.IsAbove = true\n"},
+      {"call Counter.Aim Menu/Hidden", ""},
+      {"print Counter.aim", "Counter.aim = Menu/Hidden\n"},
+      {"call Counter.Aim null", ""},
+      {"print Counter.aim", "Counter.aim = null\n"},
+      {"call Counter.LabelOf Menu/Label", "Counter.LabelOf = Menu/Label\n"},
+      {"call Counter.LabelOf null", "Counter.LabelOf = null\n"},
+  };
+  RunScript("frames 1\n");
+  for (const Case& c : cases) EXPECT_EQ(RunScript(std::string(c.call) + "\n"), c.printed) << c.call;
+}
+
 TEST(ScenarioErrors, FailWithFileLineAndReason) {
   struct Case {
     std::string script;
@@ -98,8 +135,14 @@ TEST(ScenarioErrors, FailWithFileLineAndReason) {
       {"frames 1\ntap Menu/Hidden\n", "t.txt:2: Menu/Hidden is not active"},
       {"frames 1\ntap Menu/Label\n", "t.txt:2: Menu/Label has no Button"},
       {"frames 1\ncall Counter.Nope\n", "t.txt:2: Counter has no operation Nope"},
-      {"frames 1\ncall Counter.Add\n", "t.txt:2: Counter.Add needs an argument"},
-      {"frames 1\ncall Counter.Add x\n", "t.txt:2: Counter.Add: 'x' is not a 32-bit integer"},
+      {"frames 1\ncall Counter.Add\n", "t.txt:2: Counter.Add(int): takes 1 argument, not 0"},
+      {"frames 1\ncall Counter.Add x\n", "t.txt:2: Counter.Add(int): 'x' is not a 32-bit integer"},
+      {"frames 1\ncall Counter.Click 1\n", "t.txt:2: Counter.Click(): takes no argument"},
+      {"frames 1\ncall Counter.AddBoth 1 2\n",
+       "t.txt:2: Counter.AddBoth(int, float, text): takes 3 arguments, not 2"},
+      {"frames 1\ncall Counter.Aim Menu/Nope\n", "t.txt:2: Counter.Aim(object): no object at Menu/Nope"},
+      {"frames 1\ncall Counter.LabelOf Menu/Play\n",
+       "t.txt:2: Counter.LabelOf(component): Menu/Play has no such component"},
       {"frames 1\ncall Nobody.Click\n", "t.txt:2: unknown type Nobody"},
       {"call Counter.Click\n", "t.txt:1: no Counter in the loaded scenes"},
       {"frames 1\nprint Text.text\n", "t.txt:2: 2 components of type Text: ambiguous"},

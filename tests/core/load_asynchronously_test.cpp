@@ -151,4 +151,43 @@ TEST_F(SceneLoadTest, ReloadLoadsTheActiveSceneAgainByName) {
   EXPECT_EQ(Controller().sceneName, "There") << "with its own controller";
 }
 
+TEST_F(SceneLoadTest, AFailedLoadIsLoggedHidesThePanelAndLeavesTheSceneRunning) {
+  struct Case {
+    const char* scene;
+    const char* reason;  // part of the logged line
+  };
+  const Case cases[] = {
+      {"Nowhere", "scene Nowhere is not in the build"},
+      {"Damaged", "Damaged.json"},
+      {"Listed", "scene file missing"},
+  };
+  engine_.scenes().AddSceneText("Damaged", R"({"objects": [{"name": "Half")");
+  engine_.scenes().SetBuildList({"Here", "There", "Damaged", "Listed"});
+  for (const Case& c : cases) {
+    engine::Log::TakeTexts();
+    engine::Handle<ScenePlaceholder> controller = &Controller();
+    controller->sceneName = c.scene;
+    controller->OnLoadButton();
+    for (int i = 0; i < 3; ++i) engine_.Frame(1.0 / 60);
+    auto lines = engine::Log::TakeTexts();
+    std::string joined;
+    for (const auto& line : lines) joined += "\n  " + line;
+    bool routineLogged = false, reasonLogged = false;
+    for (const auto& line : lines) {
+      routineLogged |= line.find("LoadAsynchronously: the scene load failed") != std::string::npos;
+      reasonLogged |= line.find(c.reason) != std::string::npos;
+    }
+    EXPECT_TRUE(routineLogged && reasonLogged) << c.scene << ": the routine logs the reason" << joined;
+    EXPECT_EQ(engine_.scenes().GetActiveScene().name, "Here") << c.scene << ": the current scene stays";
+    EXPECT_TRUE(controller) << c.scene << ": with its controller";
+    EXPECT_FALSE(Panel().activeSelf()) << c.scene << ": the loading panel is hidden again";
+    EXPECT_EQ(controller->runningRoutines(), 0u) << c.scene << ": the routine has ended";
+  }
+  Controller().sceneName = "There";
+  Controller().OnLoadButton();
+  engine_.Frame(1.0 / 60);
+  engine_.Frame(1.0 / 60);
+  EXPECT_EQ(engine_.scenes().GetActiveScene().name, "There") << "a good load still works after failed ones";
+}
+
 }  // namespace

@@ -473,8 +473,25 @@ TEST_F(Scenes, AsyncLoadOfABrokenFileIsALoggedLoadError) {
       EXPECT_TRUE(enginetest::AnyContains(lines, c.problem)) << c.name << enginetest::Joined(lines);
     }
     EXPECT_EQ(engine.scenes().GetActiveScene().name, c.activeAfter) << c.name << enginetest::Joined(lines);
+    EXPECT_TRUE(operation->isDone()) << c.name << ": done either way, so no loading screen waits for ever";
+    bool broken = std::string(c.activeAfter) == "A";
+    EXPECT_EQ(operation->failed(), broken) << c.name;
+    if (broken) {
+      EXPECT_NE(operation->error().find(c.problem), std::string::npos) << c.name << operation->error();
+    }
   }
   EXPECT_NE(At("Good"), nullptr) << "a broken prefab (the last case) leaves the rest of the scene";
+}
+
+TEST_F(Scenes, AsyncLoadOfASceneOutsideTheBuildFailsAtOnce) {
+  LoadText("A", R"({"objects": [{"name": "InA"}]})");
+  auto operation = engine.scenes().LoadSceneAsync("Nowhere");
+  EXPECT_TRUE(operation->isDone()) << "nothing to wait for";
+  EXPECT_TRUE(operation->failed());
+  EXPECT_EQ(operation->error(), "LoadSceneAsync: scene Nowhere is not in the build");
+  for (int i = 0; i < 3; ++i) engine.Frame(0.1);
+  EXPECT_EQ(engine.scenes().GetActiveScene().name, "A");
+  EXPECT_NE(At("InA"), nullptr);
 }
 
 TEST_F(Scenes, ImmediateLoadByIndexFiresTheEventOnce) {
