@@ -4,7 +4,6 @@
 #include "core/preloader.h"
 #include "core/save_manager.h"
 #include "core/save_state.h"
-#include "core/scene_placeholder.h"
 #include "core/sound_manager.h"
 #include "platform/engine/type_registry.h"
 
@@ -39,10 +38,4 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
       .Operation("PlayButtonSound", &SoundManager::PlayButtonSound)
       .Operation("PlayFireSound", &SoundManager::PlayFireSound);
   registry.Register<Preloader>("Preloader").Field("fadeGroup", &Preloader::fadeGroup);
-  registry.Register<ScenePlaceholder>("ScenePlaceholder")
-      .Field("sceneName", &ScenePlaceholder::sceneName)
-      .Field("loadingPanel", &ScenePlaceholder::loadingPanel)
-      .Field("loadingSlider", &ScenePlaceholder::loadingSlider)
-      .Operation("OnLoadButton", &ScenePlaceholder::OnLoadButton)
-      .Operation("OnRestartButton", &ScenePlaceholder::OnRestartButton);
 }
