@@ -128,13 +128,14 @@ void GameManager::OnMultiplayRewardButton() {
 }
 
 void GameManager::OnSkipButton() {
-  EnablePanel(gamePlayPanel);
-  // Skipping the tutorial must not leave the world frozen by it.
   const int pages = static_cast<int>(tutorialImages.size());
-  if (j <= pages) {
-    j = pages + 1;
-    SetTimeScale(1);
+  if (j > pages) {
+    EnablePanel(gamePlayPanel);
+    return;
   }
+  // Skipping the tutorial must not leave the world frozen by it.
+  j = pages + 1;
+  ReturnToPlay();
 }
 
 void GameManager::OnSetQuality(float qualityIndex) {
