@@ -4,7 +4,6 @@
 #include "core/preloader.h"
 #include "core/save_manager.h"
 #include "core/save_state.h"
-#include "core/scene_placeholder.h"
 #include "core/sound_manager.h"
 #include "platform/engine/type_registry.h"
 
@@ -45,10 +44,4 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
       .Field("fadeGroup", &Preloader::fadeGroup)
       .Property("minimumLogoTime",
                 [](const Preloader&) { return engine::FloatText(Preloader::minimumLogoTime); });
-  registry.Register<ScenePlaceholder>("ScenePlaceholder")
-      .Field("sceneName", &ScenePlaceholder::sceneName)
-      .Field("loadingPanel", &ScenePlaceholder::loadingPanel)
-      .Field("loadingSlider", &ScenePlaceholder::loadingSlider)
-      .Operation("OnLoadButton", &ScenePlaceholder::OnLoadButton)
-      .Operation("OnRestartButton", &ScenePlaceholder::OnRestartButton);
 }

@@ -32,8 +32,9 @@ void GameManager::Awake() {
   EnablePanel(gamePlayPanel);
   _audio = GetComponent<engine::AudioSource>();
   SaveState* state = State();
+  // Shown, not moved: the slider's own handler would save the record again.
   if (engine::Slider* slider = mouseSensitivitySlider.get(); slider != nullptr && state != nullptr) {
-    slider->set_value(state->mouseSensitivity);
+    slider->SetValueWithoutNotify(state->mouseSensitivity);
   }
 }
 
@@ -66,7 +67,9 @@ void GameManager::ActivateMission() {
 }
 
 void GameManager::Update() {
-  if (Instance.get() != this) return;
+  // Once restart or home has started the load, the mission is over: no offer, end panel or freeze may
+  // come over the loading screen or into the next scene.
+  if (Instance.get() != this || leaving_) return;
   if (currentLevel() == kEndZoneMission && isRunOneTime) {
     StartCoroutine(ShowHint());
     isRunOneTime = false;
@@ -80,7 +83,7 @@ void GameManager::Update() {
 
 void GameManager::EnablePanel(engine::GameObject* activeMenu) {
   for (auto* panel : {&pausePanel, &adDialogBox, &settingsPanel, &objectivePanel, &gameOverPanel,
-                      &gameWinPanel, &loadingPanel, &tutorialPanel}) {
+                      &gameWinPanel, &loadingPanel, &tutorialPanel, &grenadeVideoPanel}) {
     mission::ShowObject(*panel, false);
   }
   if (activeMenu != nullptr) activeMenu->SetActive(true);
@@ -140,12 +143,14 @@ void GameManager::PayReward() {
   }
   CalculateReward();
   CalculateEnemyKilled();
+  rewardMultipliable_ = true;
   ScheduleEnd("GameWin");
 }
 
 void GameManager::ScheduleEnd(const char* panelOperation) {
   Invoke(panelOperation, kEndPanelDelay);
   Invoke("TimeScale", kFreezeDelay);
+  endFreezeAt_ = engine().time().timeAsDouble() + kFreezeDelay;
 }
 
 void GameManager::UpdateGrenadeCounter() {
@@ -188,8 +193,7 @@ void GameManager::CalculateEnemyKilledGameOver() {
 
 void GameManager::RefillHealth() {
   if (kit::ShooterPlayer* player = shooterPlayer.get()) player->hitPoints = player->maximumHitPoints;
-  SetTimeScale(1);
-  EnablePanel(gamePlayPanel);
+  ReturnToPlay();
 }
 
 void GameManager::MultiplyReward() {
@@ -198,17 +202,4 @@ void GameManager::MultiplyReward() {
     save->Save();
   }
   currentReward *= 2;
-}
-
-void GameManager::NextTutorial() {
-  const int pages = static_cast<int>(tutorialImages.size());
-  if (j > pages) return;
-  if (j == pages) {
-    SetTimeScale(1);
-    EnablePanel(gamePlayPanel);
-  } else {
-    for (const auto& page : tutorialImages) mission::ShowObject(page, false);
-    mission::ShowObject(tutorialImages[static_cast<size_t>(j)], true);
-  }
-  ++j;
 }

@@ -7,6 +7,7 @@
 #include "mission/document_pick_up.h"
 #include "mission/edge_climb_trigger_activate.h"
 #include "mission/game_manager.h"
+#include "mission/game_over.h"
 #include "mission/moon_control.h"
 #include "mission/objective_manager.h"
 #include "mission/player_positions.h"
@@ -23,10 +24,12 @@
 
 namespace {
 
+void AddHudHandlers(engine::TypeBuilder<GameManager> game);
+
 void RegisterGameManager(engine::TypeRegistry& registry) {
   using G = GameManager;
-  registry.Register<G>("GameManager")
-      .Field("isGameWin", &G::isGameWin)
+  auto game = registry.Register<G>("GameManager");
+  game.Field("isGameWin", &G::isGameWin)
       .Field("isGameOver", &G::isGameOver)
       .Field("isRunOneTime", &G::isRunOneTime)
       .Field("j", &G::j)
@@ -64,6 +67,10 @@ void RegisterGameManager(engine::TypeRegistry& registry) {
       .Field("isGameEnded", &G::isGameEnded)
       .Field("isHintButtonPressed", &G::isHintButtonPressed)
       .Field("isVideoCancel", &G::isVideoCancel)
+      .Field("qualitySlider", &G::qualitySlider)
+      .Field("musicSlider", &G::musicSlider)
+      .Field("soundSlider", &G::soundSlider)
+      .Field("grenadeVideoPanel", &G::grenadeVideoPanel)
       .Operation("GameOver", &G::GameOver)
       .Operation("GameWin", &G::GameWin)
       .Operation("TimeScale", &G::TimeScale)
@@ -72,9 +79,35 @@ void RegisterGameManager(engine::TypeRegistry& registry) {
       .Operation("CalculateEnemyKilledGameOver", &G::CalculateEnemyKilledGameOver)
       .Operation("RefillHealth", &G::RefillHealth)
       .Operation("MultiplyReward", &G::MultiplyReward)
-      .Operation("NextTutorial", &G::NextTutorial)
       .Operation("ShowShotStatus", &G::ShowShotStatus)
       .Operation("BodyShotStatus", &G::BodyShotStatus);
+  AddHudHandlers(game);
+}
+
+// The operations the HUD's controls call.
+void AddHudHandlers(engine::TypeBuilder<GameManager> game) {
+  using G = GameManager;
+  game.Operation("EnablePanel", static_cast<void (G::*)(const std::string&)>(&G::EnablePanel))
+      .Operation("OnPauseButton", &G::OnPauseButton)
+      .Operation("OnPausePanel", &G::OnPausePanel)
+      .Operation("OnSettingsPanel", &G::OnSettingsPanel)
+      .Operation("OnObjectiveButton", &G::OnObjectiveButton)
+      .Operation("OnResumeButton", &G::OnResumeButton)
+      .Operation("OnRestartButton", &G::OnRestartButton)
+      .Operation("OnHomeButton", &G::OnHomeButton)
+      .Operation("OnHintsEnableButton", &G::OnHintsEnableButton)
+      .Operation("OnCloseButton", &G::OnCloseButton)
+      .Operation("OnRefillHealthButton", &G::OnRefillHealthButton)
+      .Operation("WatchHealthVideo", &G::WatchHealthVideo)
+      .Operation("WatchGrenadeVideo", &G::WatchGrenadeVideo)
+      .Operation("OnCancelGrenadeVideo", &G::OnCancelGrenadeVideo)
+      .Operation("OnMultiplayRewardButton", &G::OnMultiplayRewardButton)
+      .Operation("OnSkipButton", &G::OnSkipButton)
+      .Operation("OnSetQuality", &G::OnSetQuality)
+      .Operation("OnMusicButton", &G::OnMusicButton)
+      .Operation("OnSoundButton", &G::OnSoundButton)
+      .Operation("OnMouseSensitivitySlider", &G::OnMouseSensitivitySlider)
+      .Operation("NextTutorial", &G::NextTutorial);
 }
 
 void RegisterObjectives(engine::TypeRegistry& registry) {
@@ -93,6 +126,7 @@ void RegisterObjectives(engine::TypeRegistry& registry) {
       .Operation("PickUpItem", &DocumentPickUp::PickUpItem)
       .Operation("FreePooledObjects", &DocumentPickUp::FreePooledObjects);
   registry.Register<TutorialManager>("TutorialManager");
+  registry.Register<GameOver>("GameOver");
 }
 
 void RegisterLevelScripts(engine::TypeRegistry& registry) {

@@ -65,31 +65,93 @@ void Write(std::ostream& out, const Node& node, int depth) {
 }
 
 // ---- HUD -------------------------------------------------------------------------------------------------
+// Laid out in canvas pixels for 1280x720: dark, mostly opaque panels with light text, and the menu's button
+// and settings-slider prefabs (assets/prefabs/menu/) for every control.
 
+const Json kPanelColour = Json::array({0.07, 0.08, 0.11, 0.92});
+const Json kTitleColour = Json::array({0.96, 0.86, 0.6, 1});
+const Json kAlarmColour = Json::array({1, 0.5, 0.45, 1});
+const Json kTextColour = Json::array({0.94, 0.94, 0.94, 1});
+// Buttons: going on, a neutral step, leaving, back or no, the reward.
+const Json kGo = Json::array({0.18, 0.52, 0.3, 1});
+const Json kStep = Json::array({0.22, 0.42, 0.62, 1});
+const Json kLeave = Json::array({0.62, 0.2, 0.2, 1});
+const Json kBack = Json::array({0.28, 0.3, 0.36, 1});
+const Json kReward = Json::array({0.78, 0.56, 0.12, 1});
+
+// Stretched between fractions of the parent.
 Json Rect(double x0, double y0, double x1, double y1) {
   return {{"type", "RectTransform"}, {"anchorMin", {x0, y0}}, {"anchorMax", {x1, y1}}, {"sizeDelta", {0, 0}}};
 }
-Node Panel(const std::string& name, bool active, Json rect, Json color = Json::array({0, 0, 0, 0.6})) {
+// A fixed size in pixels, `x`, `y` from the parent's point (`ax`, `ay`).
+Json Place(double ax, double ay, double x, double y, double w, double h) {
+  return {{"type", "RectTransform"},
+          {"anchorMin", {ax, ay}},
+          {"anchorMax", {ax, ay}},
+          {"anchoredPosition", {x, y}},
+          {"sizeDelta", {w, h}}};
+}
+Json Centred(double w, double h) { return Place(0.5, 0.5, 0, 0, w, h); }
+
+Node Panel(const std::string& name, bool active, Json rect, Json color = kPanelColour) {
   Node n = Named(name);
   if (!active) n.fields["active"] = false;
   n.fields["components"] = Json::array({std::move(rect), {{"type", "Image"}, {"color", std::move(color)}}});
   return n;
 }
-Node Label(const std::string& name, const std::string& text, Json rect, int size = 32, bool active = true) {
+Node Label(const std::string& name, const std::string& text, Json rect, int size = 30, bool active = true,
+           Json color = kTextColour) {
   Node n = Named(name);
   if (!active) n.fields["active"] = false;
   n.fields["components"] = Json::array(
-      {std::move(rect), {{"type", "Text"}, {"text", text}, {"fontSize", size}, {"color", {1, 1, 1, 1}}}});
+      {std::move(rect), {{"type", "Text"}, {"text", text}, {"fontSize", size}, {"color", std::move(color)}}});
   return n;
 }
-Node Button(const std::string& name, const std::string& label, Json rect, const std::string& target,
-            const std::string& call) {
-  Node n = Named(name);
-  n.fields["components"] =
-      Json::array({std::move(rect),
-                   {{"type", "Image"}, {"color", {0.2, 0.25, 0.35, 1}}},
-                   {{"type", "Button"}, {"onClick", {{{"target", target}, {"call", call}}}}}});
-  n.children.push_back(Label("Label", label, Rect(0, 0, 1, 1), 30));
+Node Title(const std::string& text, Json color = kTitleColour) {
+  return Label("Title", text, Place(0.5, 1, 0, -56, 600, 72), 46, true, std::move(color));
+}
+
+// A prefab override: `component` of the instance's object at `object` ("" for its root).
+Json Override(const std::string& object, const Json& component) {
+  Json o = {{"object", object}};
+  for (const auto& [key, value] : component.items()) o[key] = value;
+  return o;
+}
+
+// The menu's button, calling the controller's `call` (with `arg` when given).
+Node Button(const std::string& name, const std::string& label, Json place, const Json& color,
+            const std::string& call, const std::string& arg = "") {
+  Json click = {{"target", "GameManager"}, {"call", "GameManager." + call}};
+  if (!arg.empty()) click["arg"] = arg;
+  Node n = Instance("prefabs/menu/button.json", name);
+  n.fields["overrides"] =
+      Json::array({Override("", place), Override("", {{"type", "Image"}, {"color", color}}),
+                   Override("", {{"type", "Button"}, {"onClick", {click}}}),
+                   Override("Label", {{"type", "Text"}, {"text", label}})});
+  return n;
+}
+// Buttons along the bottom of a dialog, centred, 230 pixels apart.
+void AddButtonRow(Node& parent, std::vector<Node> buttons) {
+  const double first = -(static_cast<double>(buttons.size()) - 1) * 115;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    Node& b = buttons[i];
+    b.fields["overrides"][0] = Override("", Place(0.5, 0, first + 230 * static_cast<double>(i), 64, 210, 64));
+    parent.children.push_back(std::move(b));
+  }
+}
+// One row of the settings panel: the menu's labelled slider, its value handed to `call`.
+Node Setting(const std::string& name, const std::string& label, double y, double min, double max,
+             double value, const std::string& call) {
+  Node n = Instance("prefabs/menu/settings_slider.json", name);
+  n.fields["overrides"] = Json::array(
+      {Override("", {{"type", "RectTransform"}, {"anchoredPosition", {0, y}}}),
+       Override("Label", {{"type", "Text"}, {"text", label}}),
+       Override("Slider",
+                {{"type", "Slider"},
+                 {"minValue", min},
+                 {"maxValue", max},
+                 {"value", value},
+                 {"onValueChanged", {{{"target", "GameManager"}, {"call", "GameManager." + call}}}}})});
   return n;
 }
 Node SliderNode(const std::string& name, Json rect, double max, double value, bool interactable) {
@@ -104,22 +166,27 @@ Node SliderNode(const std::string& name, Json rect, double max, double value, bo
   return n;
 }
 
-Node Hud(const Json& layout) {
-  Node canvas = Named("Canvas");
-  canvas.fields["components"] = Json::array({{{"type", "Canvas"}}});
-  auto& c = canvas.children;
-
+Node PlayHud() {
   Node play = Named("GamePlayPanel");
   play.fields["components"] = Json::array({Rect(0, 0, 1, 1)});
-  play.children.push_back(SliderNode("HealthSlider", Rect(0.02, 0.92, 0.3, 0.96), 100, 100, false));
-  play.children.push_back(Label("GrenadeCounter", " 0", Rect(0.85, 0.05, 0.98, 0.12)));
-  Node ammo = Label("AmmoText", "", Rect(0.6, 0.05, 0.84, 0.12));
+  play.children.push_back(Label("HealthLabel", "生命", Place(0, 1, 60, -44, 80, 36), 26));
+  play.children.push_back(SliderNode("HealthSlider", Place(0, 1, 260, -44, 320, 24), 100, 100, false));
+  play.children.push_back(
+      Button("PauseButton", "暂停", Place(0, 1, 90, -110, 150, 60), kBack, "OnPauseButton"));
+  play.children.push_back(
+      Button("HintButton", "提示", Place(0, 1, 90, -182, 150, 60), kBack, "OnHintsEnableButton"));
+  Node grenades = Label("GrenadeCounter", " 0", Place(1, 0, -60, 60, 80, 48), 34);
+  grenades.children.push_back(Label("Caption", "手雷", Place(0, 0.5, -30, 0, 70, 40), 26));
+  play.children.push_back(grenades);
+  play.children.push_back(Button("GrenadeButton", "+ 手雷", Place(1, 0, -100, 130, 170, 56), kReward,
+                                 "EnablePanel", "Canvas/GrenadeVideoPanel"));
+  Node ammo = Label("AmmoText", "", Place(1, 0, -360, 60, 300, 48), 30);
   ammo.fields["components"].push_back(
       {{"type", "AmmoReadout"}, {"arsenal", "FPS Player/Main Camera/Weapons"}});
   play.children.push_back(ammo);
   Node icon = Named("WeaponIcon");
   icon.fields["components"] = Json::array(
-      {Rect(0.6, 0.13, 0.7, 0.22),
+      {Place(1, 0, -360, 120, 128, 64),
        {{"type", "Image"}, {"color", {1, 1, 1, 0}}},
        {{"type", "SpriteChanger"},
         {"playerArsenal", "FPS Player/Main Camera/Weapons"},
@@ -127,62 +194,149 @@ Node Hud(const Json& layout) {
   play.children.push_back(icon);
   Node map = Named("Minimap");
   map.fields["components"] =
-      Json::array({Rect(0.8, 0.7, 0.98, 0.98),
+      Json::array({Place(1, 1, -130, -130, 220, 220),
                    {{"type", "Image"}, {"color", {0, 0, 0, 0.4}}},
                    {{"type", "Minimap"}, {"player", "FPS Player"}, {"worldRadius", 40}}});
   play.children.push_back(map);
-  c.push_back(play);
+  return play;
+}
 
-  // The stand-in controls until the mission HUD's handlers arrive.
-  c.push_back(Button("HomeButton", "Home", Rect(0.02, 0.8, 0.14, 0.88), "Controller",
-                     "ScenePlaceholder.OnLoadButton"));
-  c.push_back(Button("RestartButton", "Restart", Rect(0.02, 0.7, 0.14, 0.78), "Controller",
-                     "ScenePlaceholder.OnRestartButton"));
+// The pause menu's buttons, top to bottom.
+Node PauseMenu() {
+  Node pause = Panel("PausePanel", false, Centred(480, 600));
+  pause.children.push_back(Title("暂停"));
+  const struct {
+    const char* name;
+    const char* label;
+    const Json& color;
+    const char* call;
+  } entries[] = {{"ResumeButton", "继续游戏", kGo, "OnResumeButton"},
+                 {"SettingsButton", "设置", kStep, "OnSettingsPanel"},
+                 {"ObjectiveButton", "任务目标", kStep, "OnObjectiveButton"},
+                 {"RestartButton", "重新开始", kStep, "OnRestartButton"},
+                 {"HomeButton", "主菜单", kLeave, "OnHomeButton"}};
+  double y = 140;
+  for (const auto& e : entries) {
+    pause.children.push_back(Button(e.name, e.label, Place(0.5, 0.5, 0, y, 360, 68), e.color, e.call));
+    y -= 86;
+  }
+  return pause;
+}
 
-  c.push_back(Panel("GamePause", false, Rect(0, 0, 1, 1), {0, 0, 0, 0.3}));
-  c.push_back(Panel("PausePanel", false, Rect(0.3, 0.3, 0.7, 0.7)));
-  Node settings = Panel("SettingsPanel", false, Rect(0.3, 0.3, 0.7, 0.7));
-  settings.children.push_back(SliderNode("MouseSensitivitySlider", Rect(0.1, 0.4, 0.9, 0.5), 10, 2, true));
-  c.push_back(settings);
-  Node objectives = Panel("ObjectivePanel", false, Rect(0.2, 0.3, 0.8, 0.7));
-  const Json& missions = layout.at("missions");
+Node SettingsPanel() {
+  Node settings = Panel("SettingsPanel", false, Centred(900, 560));
+  settings.children.push_back(Title("设置"));
+  settings.children.push_back(Setting("Quality", "画质", 130, 0, 2.99, 0, "OnSetQuality"));
+  settings.children.push_back(Setting("Music", "音乐音量", 50, 0, 1, 1, "OnMusicButton"));
+  settings.children.push_back(Setting("Sound", "音效音量", -30, 0, 1, 1, "OnSoundButton"));
+  settings.children.push_back(
+      Setting("Sensitivity", "视角灵敏度", -110, 0.5, 5, 2, "OnMouseSensitivitySlider"));
+  settings.children.push_back(
+      Button("BackButton", "返回", Place(0.5, 0, 0, 64, 260, 64), kBack, "OnPausePanel"));
+  return settings;
+}
+
+Node ObjectivePanel(const Json& missions) {
+  Node objectives = Panel("ObjectivePanel", false, Centred(900, 420));
+  objectives.children.push_back(Title("任务目标"));
   for (size_t i = 0; i < missions.size(); ++i) {
     objectives.children.push_back(Label("Objective" + std::to_string(i), missions[i].at("objective"),
-                                        Rect(0.05, 0.4, 0.95, 0.6), 30, false));
+                                        Rect(0.05, 0.35, 0.95, 0.72), 32, false));
   }
-  c.push_back(objectives);
-  Node over = Panel("GameOverPanel", false, Rect(0.25, 0.25, 0.75, 0.75));
-  over.children.push_back(Label("Title", "任务失败", Rect(0, 0.7, 1, 0.9), 44));
-  c.push_back(over);
-  Node win = Panel("GameWinPanel", false, Rect(0.25, 0.25, 0.75, 0.75));
-  win.children.push_back(Label("Title", "任务完成", Rect(0, 0.7, 1, 0.9), 44));
-  win.children.push_back(Label("TotalReward", "总分:0", Rect(0, 0.45, 1, 0.6)));
-  win.children.push_back(Label("EnemyKilled", "杀死敌人数:0", Rect(0, 0.3, 1, 0.45)));
-  c.push_back(win);
-  Node loading = Panel("LoadingPanel", false, Rect(0, 0, 1, 1), {0, 0, 0, 0.85});
-  loading.children.push_back(SliderNode("LoadingSlider", Rect(0.2, 0.18, 0.8, 0.22), 1, 0, false));
-  c.push_back(loading);
-  Node tutorial = Panel("TutorialPanel", false, Rect(0.15, 0.15, 0.85, 0.85));
+  objectives.children.push_back(
+      Button("BackButton", "返回", Place(0.5, 0, 0, 64, 260, 64), kBack, "OnPausePanel"));
+  return objectives;
+}
+
+Node TutorialPanel() {
+  Node tutorial = Panel("TutorialPanel", false, Centred(900, 480));
   tutorial.fields["components"].push_back({{"type", "TutorialManager"}});
+  tutorial.children.push_back(Title("操作说明"));
   const char* pages[] = {"移动：W A S D，视角：鼠标", "开火：鼠标左键，换弹：R，手雷：G",
                          "拾取：E，换武器：Q 或数字键"};
   for (int i = 0; i < 3; ++i) {
-    Node page = Label("Page" + std::to_string(i), pages[i], Rect(0.05, 0.3, 0.95, 0.8), 32, i == 0);
-    tutorial.children.push_back(page);
+    tutorial.children.push_back(
+        Label("Page" + std::to_string(i), pages[i], Rect(0.05, 0.3, 0.95, 0.78), 34, i == 0));
   }
-  tutorial.children.push_back(
-      Button("NextButton", "继续", Rect(0.7, 0.05, 0.95, 0.2), "GameManager", "GameManager.NextTutorial"));
-  c.push_back(tutorial);
-  Node offer = Panel("AdDialogBox", false, Rect(0.3, 0.35, 0.7, 0.65));
-  offer.children.push_back(Label("Text", "生命值过低，观看视频恢复生命？", Rect(0.05, 0.5, 0.95, 0.9), 28));
-  c.push_back(offer);
-  c.push_back(Label("FloatingText", "击中", Rect(0.45, 0.55, 0.55, 0.6), 28, false));
-  c.push_back(Label("VibratingText", "爆头!", Rect(0.4, 0.6, 0.6, 0.68), 40, false));
-  c.push_back(Label("Hints", "文件位置已在小地图上标出", Rect(0.3, 0.8, 0.7, 0.86), 28, false));
+  AddButtonRow(tutorial, {Button("SkipButton", "跳过", {}, kBack, "OnSkipButton"),
+                          Button("NextButton", "继续", {}, kGo, "NextTutorial")});
+  return tutorial;
+}
+
+Node HealthOffer() {
+  Node offer = Panel("AdDialogBox", false, Centred(720, 380));
+  offer.children.push_back(Title("生命值过低", kAlarmColour));
+  offer.children.push_back(Label("Text", "观看视频恢复生命？", Rect(0.05, 0.45, 0.95, 0.7), 32));
+  AddButtonRow(offer, {Button("RefillButton", "观看视频", {}, kGo, "OnRefillHealthButton"),
+                       Button("WatchButton", "直接恢复", {}, kStep, "WatchHealthVideo"),
+                       Button("CloseButton", "放弃", {}, kBack, "OnCloseButton")});
+  return offer;
+}
+
+Node GrenadeOffer() {
+  Node offer = Panel("GrenadeVideoPanel", false, Centred(640, 340));
+  offer.children.push_back(Title("补充手雷"));
+  offer.children.push_back(Label("Text", "观看视频获得手雷？", Rect(0.05, 0.45, 0.95, 0.7), 32));
+  AddButtonRow(offer, {Button("CancelButton", "取消", {}, kBack, "OnCancelGrenadeVideo"),
+                       Button("WatchButton", "观看视频", {}, kGo, "WatchGrenadeVideo")});
+  return offer;
+}
+
+Node GameOverPanel() {
+  Node over = Panel("GameOverPanel", false, Centred(640, 400));
+  over.fields["components"].push_back({{"type", "GameOver"}});
+  over.children.push_back(Title("任务失败", kAlarmColour));
+  over.children.push_back(Label("Text", "你倒下了，再试一次？", Rect(0.05, 0.45, 0.95, 0.7), 30));
+  AddButtonRow(over, {Button("RestartButton", "重新开始", {}, kStep, "OnRestartButton"),
+                      Button("HomeButton", "主菜单", {}, kLeave, "OnHomeButton")});
+  return over;
+}
+
+Node GameWinPanel() {
+  Node win = Panel("GameWinPanel", false, Centred(680, 480));
+  win.children.push_back(Title("任务完成"));
+  win.children.push_back(Label("TotalReward", "总分:0", Place(0.5, 1, 0, -140, 600, 50), 36));
+  win.children.push_back(Label("EnemyKilled", "杀死敌人数:0", Place(0.5, 1, 0, -195, 600, 44), 30));
+  win.children.push_back(Button("MultiplierButton", "奖励翻倍", Place(0.5, 0, 0, 156, 440, 68), kReward,
+                                "OnMultiplayRewardButton"));
+  AddButtonRow(win, {Button("RestartButton", "重新开始", {}, kStep, "OnRestartButton"),
+                     Button("HomeButton", "主菜单", {}, kLeave, "OnHomeButton")});
+  return win;
+}
+
+Node LoadingPanel() {
+  Node loading = Panel("LoadingPanel", false, Rect(0, 0, 1, 1), {0.04, 0.05, 0.07, 0.97});
+  loading.children.push_back(Label("Text", "加载中…", Place(0.5, 0.5, 0, 20, 600, 60), 40));
+  loading.children.push_back(SliderNode("LoadingSlider", Place(0.5, 0, 0, 140, 760, 24), 1, 0, false));
+  return loading;
+}
+
+// Children in drawing order: the play HUD and its floating texts, then the panels over it, the loading
+// screen over everything.
+Node Hud(const Json& layout) {
+  Node canvas = Named("Canvas");
+  canvas.fields["components"] = Json::array({{{"type", "Canvas"}}});
+  auto& c = canvas.children;
+  const Json& missions = layout.at("missions");
+  c.push_back(PlayHud());
+  c.push_back(Label("FloatingText", "击中", Place(0.5, 0.5, 0, 70, 200, 40), 30, false));
+  c.push_back(Label("VibratingText", "爆头!", Place(0.5, 0.5, 0, 120, 300, 60), 44, false, kAlarmColour));
+  c.push_back(Label("Hints", "文件位置已在小地图上标出", Place(0.5, 1, 0, -90, 700, 44), 30, false));
   std::string startHint = missions.size() > 4 ? missions[4].value("startHint", "") : "";
-  c.push_back(Label("ShowHintText", startHint, Rect(0.3, 0.74, 0.7, 0.8), 30, false));
-  c.push_back(Label("Banner", "成就解锁", Rect(0.35, 0.86, 0.65, 0.92), 30, false));
-  c.push_back(Label("OutOfBoundsWarning", "超出范围，请返回", Rect(0.3, 0.45, 0.7, 0.55), 36, false));
+  c.push_back(Label("ShowHintText", startHint, Place(0.5, 1, 0, -140, 800, 44), 30, false));
+  c.push_back(Label("Banner", "成就解锁", Place(0.5, 1, 0, -40, 400, 44), 30, false, kTitleColour));
+  c.push_back(Label("OutOfBoundsWarning", "超出范围，请返回", Place(0.5, 0.5, 0, 0, 700, 60), 38, false,
+                    kAlarmColour));
+  c.push_back(Panel("GamePause", false, Rect(0, 0, 1, 1), {0, 0, 0, 0.5}));
+  c.push_back(PauseMenu());
+  c.push_back(SettingsPanel());
+  c.push_back(ObjectivePanel(missions));
+  c.push_back(TutorialPanel());
+  c.push_back(HealthOffer());
+  c.push_back(GrenadeOffer());
+  c.push_back(GameOverPanel());
+  c.push_back(GameWinPanel());
+  c.push_back(LoadingPanel());
   return canvas;
 }
 
@@ -196,7 +350,7 @@ Node Controller(size_t missionCount) {
       {{{"type", "AudioSource"}},
        {{"type", "GameManager"},
         {"healthSlider", "Canvas/GamePlayPanel/HealthSlider"},
-        {"mouseSensitivitySlider", "Canvas/SettingsPanel/MouseSensitivitySlider"},
+        {"mouseSensitivitySlider", "Canvas/SettingsPanel/Sensitivity/Slider"},
         {"loadingSlider", "Canvas/LoadingPanel/LoadingSlider"},
         {"totalRewardText", "Canvas/GameWinPanel/TotalReward"},
         {"enemyKilledText", "Canvas/GameWinPanel/EnemyKilled"},
@@ -219,6 +373,10 @@ Node Controller(size_t missionCount) {
         {"tutorialImages",
          {"Canvas/TutorialPanel/Page0", "Canvas/TutorialPanel/Page1", "Canvas/TutorialPanel/Page2"}},
         {"missions", missions},
+        {"qualitySlider", "Canvas/SettingsPanel/Quality/Slider"},
+        {"musicSlider", "Canvas/SettingsPanel/Music/Slider"},
+        {"soundSlider", "Canvas/SettingsPanel/Sound/Slider"},
+        {"grenadeVideoPanel", "Canvas/GrenadeVideoPanel"},
         {"shooterPlayer", "FPS Player"},
         {"playerWeap", "FPS Player/Main Camera/Weapons"}}});
   return game;
@@ -446,12 +604,6 @@ std::string Scene(const Json& layout) {
   roots.push_back(Hud(layout));
   roots.push_back(Controller(missions.size()));
   roots.push_back(Helpers(missions.size()));
-  Node controller = Named("Controller");
-  controller.fields["components"] = Json::array({{{"type", "ScenePlaceholder"},
-                                                  {"sceneName", "MainMenu"},
-                                                  {"loadingPanel", "Canvas/LoadingPanel"},
-                                                  {"loadingSlider", "Canvas/LoadingPanel/LoadingSlider"}}});
-  roots.push_back(controller);
   Node pool = Named("ObjectPool");
   pool.fields["components"] = Json::array({{{"type", "ObjectPool"}}});
   roots.push_back(pool);

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/core_types.h"
-#include "core/scene_placeholder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/slider.h"
+#include "platform/engine/type_registry.h"
 
 namespace {
 
@@ -98,17 +98,35 @@ TEST_F(TrackSceneLoadTest, ConditionalFormShowsAndUpdatesOnlyWhileTheConditionHo
   EXPECT_EQ(host_->runningRoutines(), 1u) << "while the load goes on";
 }
 
-// Two fixture scenes whose placeholder controllers load each other.
+// A screen controller as the game's are: one control loads the named scene, one reloads its own.
+class Loader : public engine::Component {
+ public:
+  std::string sceneName;
+  engine::Handle<engine::GameObject> loadingPanel;
+  engine::Handle<engine::Slider> loadingSlider;
+
+  void OnLoadButton() {
+    StartCoroutine(LoadAsynchronously(engine(), sceneName, loadingPanel, loadingSlider));
+  }
+  void OnRestartButton() { StartCoroutine(LoadAsynchronously(engine(), loadingPanel, loadingSlider)); }
+};
+
+// Two fixture scenes whose controllers load each other.
 class SceneLoadTest : public testing::Test {
  protected:
   SceneLoadTest() {
     engine::Log::SetEchoToStderr(false);
     RegisterCoreTypes(engine_.registry());
+    engine_.registry()
+        .Register<Loader>("Loader")
+        .Field("sceneName", &Loader::sceneName)
+        .Field("loadingPanel", &Loader::loadingPanel)
+        .Field("loadingSlider", &Loader::loadingSlider);
     for (const auto& [name, other] : {std::pair{"Here", "There"}, std::pair{"There", "Here"}}) {
       engine_.scenes().AddSceneText(name, std::string(R"({"objects": [
         {"name": "LoadingPanel", "active": false, "children": [
           {"name": "LoadingSlider", "components": [{"type": "Slider"}]}]},
-        {"name": "Controller", "components": [{"type": "ScenePlaceholder", "sceneName": ")") +
+        {"name": "Controller", "components": [{"type": "Loader", "sceneName": ")") +
                                               other + R"(",
           "loadingPanel": "LoadingPanel", "loadingSlider": "LoadingPanel/LoadingSlider"}]}]})");
     }
@@ -119,7 +137,7 @@ class SceneLoadTest : public testing::Test {
   }
   ~SceneLoadTest() override { engine::Log::SetEchoToStderr(true); }
 
-  ScenePlaceholder& Controller() { return *engine_.FindPath("Controller")->GetComponent<ScenePlaceholder>(); }
+  Loader& Controller() { return *engine_.FindPath("Controller")->GetComponent<Loader>(); }
   engine::GameObject& Panel() { return *engine_.FindPath("LoadingPanel"); }
   float SliderValue() {
     return engine_.FindPath("LoadingPanel/LoadingSlider")->GetComponent<engine::Slider>()->value();
@@ -134,7 +152,7 @@ TEST_F(SceneLoadTest, NamedLoadFillsTheBarThenSwitchesScenes) {
   engine_.Frame(1.0 / 60);
   EXPECT_EQ(engine_.scenes().GetActiveScene().name, "Here") << "loaded, not yet switched";
   EXPECT_FLOAT_EQ(SliderValue(), 1.0f) << "a loaded scene fills the bar";
-  engine::Handle<ScenePlaceholder> old = &Controller();
+  engine::Handle<Loader> old = &Controller();
   engine_.Frame(1.0 / 60);
   EXPECT_EQ(engine_.scenes().GetActiveScene().name, "There") << "the new scene is switched in";
   EXPECT_FALSE(old) << "the controller went with its scene";
@@ -142,7 +160,7 @@ TEST_F(SceneLoadTest, NamedLoadFillsTheBarThenSwitchesScenes) {
 }
 
 TEST_F(SceneLoadTest, ReloadLoadsTheActiveSceneAgainByName) {
-  engine::Handle<ScenePlaceholder> old = &Controller();
+  engine::Handle<Loader> old = &Controller();
   Controller().OnRestartButton();
   engine_.Frame(1.0 / 60);
   engine_.Frame(1.0 / 60);
@@ -165,7 +183,7 @@ TEST_F(SceneLoadTest, AFailedLoadIsLoggedHidesThePanelAndLeavesTheSceneRunning) 
   engine_.scenes().SetBuildList({"Here", "There", "Damaged", "Listed"});
   for (const Case& c : cases) {
     engine::Log::TakeTexts();
-    engine::Handle<ScenePlaceholder> controller = &Controller();
+    engine::Handle<Loader> controller = &Controller();
     controller->sceneName = c.scene;
     controller->OnLoadButton();
     for (int i = 0; i < 3; ++i) engine_.Frame(1.0 / 60);

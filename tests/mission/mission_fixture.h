@@ -67,6 +67,14 @@ inline std::string Panel(const std::string& name, bool active, const std::string
 inline std::string Label(const std::string& name) {
   return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform"}, {"type": "Text"}]})";
 }
+// A settings slider that hands its value to the controller's `handler`.
+inline std::string Setting(const std::string& name, const std::string& handler, float min, float max,
+                           float value) {
+  return R"({"name": ")" + name + R"(", "components": [{"type": "Slider", "minValue": )" +
+         std::to_string(min) + R"(, "maxValue": )" + std::to_string(max) + R"(, "value": )" +
+         std::to_string(value) + R"(, "onValueChanged": [{"target": "GameManager", "call": "GameManager.)" +
+         handler + R"("}]}]})";
+}
 
 // The mission scene around `content`; `extra` joins the root objects.
 inline std::string MissionScene(const MissionContent& content, const std::string& extra = "") {
@@ -84,15 +92,20 @@ inline std::string MissionScene(const MissionContent& content, const std::string
                  {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100}]},)" +
                 Label("GrenadeCounter")) +
       "," + Panel("GamePause", false) + "," + Panel("PausePanel", false) + "," +
-      Panel("SettingsPanel", false) + "," + Panel("ObjectivePanel", false, objectives) + "," +
-      Panel("GameOverPanel", false) + "," +
+      Panel("SettingsPanel", false,
+            Setting("Quality", "OnSetQuality", 0, 2.99f, 0) + "," +
+                Setting("Music", "OnMusicButton", 0, 1, 1) + "," +
+                Setting("Sound", "OnSoundButton", 0, 1, 1) + "," +
+                Setting("Sensitivity", "OnMouseSensitivitySlider", 0.5f, 5, 2)) +
+      "," + Panel("ObjectivePanel", false, objectives) + "," +
+      R"({"name": "GameOverPanel", "active": false, "components": [{"type": "RectTransform"}, {"type": "GameOver"}]},)" +
       Panel("GameWinPanel", false, Label("TotalReward") + "," + Label("EnemyKilled")) + "," +
       Panel("LoadingPanel", false) + "," +
       Panel("TutorialPanel", false,
             Panel("Page0", true) + "," + Panel("Page1", false) + "," + Panel("Page2", false)) +
-      "," + Panel("AdDialogBox", false) + "," + Panel("FloatingText", false) + "," +
-      Panel("VibratingText", false) + "," + Panel("Hints", false) + "," + Panel("ShowHintText", false) + "," +
-      Panel("Banner", false) + "," +
+      "," + Panel("AdDialogBox", false) + "," + Panel("GrenadeVideoPanel", false) + "," +
+      Panel("FloatingText", false) + "," + Panel("VibratingText", false) + "," + Panel("Hints", false) + "," +
+      Panel("ShowHintText", false) + "," + Panel("Banner", false) + "," +
       R"({"name": "Minimap", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Minimap"}]})";
   return R"({"objects": [
   {"name": "SaveManager", "components": [{"type": "SaveManager"}]},
@@ -110,6 +123,9 @@ inline std::string MissionScene(const MissionContent& content, const std::string
     "objectivePanel": "Canvas/ObjectivePanel", "shotStatusFloatingTextObject": "Canvas/FloatingText",
     "shotStatusVibratingTextObject": "Canvas/VibratingText", "hints": "Canvas/Hints",
     "showHintText": "Canvas/ShowHintText", "adDialogBox": "Canvas/AdDialogBox",
+    "grenadeVideoPanel": "Canvas/GrenadeVideoPanel", "qualitySlider": "Canvas/SettingsPanel/Quality",
+    "musicSlider": "Canvas/SettingsPanel/Music", "soundSlider": "Canvas/SettingsPanel/Sound",
+    "mouseSensitivitySlider": "Canvas/SettingsPanel/Sensitivity",
     "tutorialImages": ["Canvas/TutorialPanel/Page0", "Canvas/TutorialPanel/Page1", "Canvas/TutorialPanel/Page2"],
     "missions": ["Missions/Mission0", "Missions/Mission1", "Missions/Mission2", "Missions/Mission3",
                  "Missions/Mission4"],
