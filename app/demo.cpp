@@ -15,9 +15,6 @@
 namespace app {
 namespace {
 
-constexpr const char* kMissionMissing = "GamePlay controller not built yet";
-constexpr const char* kHudMissing = "mission HUD not built yet";
-
 // Menu controls, as docs/SCENES.md lays them out.
 constexpr const char* kPlay = "tap Canvas/MainMenuPanel/PlayButton";
 constexpr const char* kPlus = "tap Canvas/SelectionPanel/TabBar/Gold/PlusButton";
@@ -26,18 +23,16 @@ constexpr const char* kPurchase = "tap Canvas/SelectionPanel/WeaponSelectionPane
 constexpr const char* kMissionTab = "tap Canvas/SelectionPanel/TabBar/MissionTab";
 constexpr const char* kMission0 = "tap Canvas/SelectionPanel/MapSelectionPanel/MissionList/Mission0";
 constexpr const char* kStart = "tap Canvas/SelectionPanel/MapSelectionPanel/StartButton";
+// Mission controls.
+constexpr const char* kTutorialNext = "tap Canvas/TutorialPanel/NextButton";
+constexpr const char* kMultiplier = "tap Canvas/GameWinPanel/MultiplierButton";
+constexpr const char* kHome = "tap Canvas/GameWinPanel/HomeButton";
 
 std::string GoldChange(const DemoSnapshot& before, const DemoSnapshot& after, long expected) {
   if (after.gold - before.gold != expected) {
     return "gold went from " + std::to_string(before.gold) + " to " + std::to_string(after.gold) +
            ", expected " + (expected >= 0 ? "+" : "") + std::to_string(expected);
   }
-  if (after.storedGold != after.gold) return "gold " + std::to_string(after.gold) + " is not in the save";
-  return {};
-}
-
-std::string GoldGrewAndStored(const DemoSnapshot& before, const DemoSnapshot& after) {
-  if (after.gold <= before.gold) return "gold did not grow (" + std::to_string(after.gold) + ")";
   if (after.storedGold != after.gold) return "gold " + std::to_string(after.gold) + " is not in the save";
   return {};
 }
@@ -118,83 +113,60 @@ std::string RunStep(Driver& driver, const DemoStep& step, const DemoSnapshot& be
   return step.check ? step.check(before, after) : std::string();
 }
 
-// "TYPE" or "TYPE.OPERATION" is registered; nothing needed is always present.
-bool Present(const engine::TypeRegistry& registry, const std::string& needs) {
-  if (needs.empty()) return true;
-  size_t dot = needs.find('.');
-  const engine::TypeInfo* type = registry.Find(needs.substr(0, dot));
-  if (type == nullptr) return false;
-  return dot == std::string::npos || type->FindOperation(needs.substr(dot + 1)) != nullptr;
-}
-
 }  // namespace
 
 const std::vector<DemoStep>& TypicalRoad() {
   static const std::vector<DemoStep> road = {
       {"Play",
-       "",
-       "",
        {"until-scene MainMenu 1200", kPlay, "frames 1"},
        {{"print active Canvas/SelectionPanel", "active Canvas/SelectionPanel true"}},
        nullptr},
       {"the plus bonus",
-       "",
-       "",
        {kPlus, "frames 1"},
        {{"print text Canvas/SelectionPanel/TabBar/Gold/GoldText",
          "text Canvas/SelectionPanel/TabBar/Gold/GoldText = \"500\""}},
        [](const DemoSnapshot& b, const DemoSnapshot& a) { return GoldChange(b, a, 500); }},
       {"buy weapon 1",
-       "",
-       "",
        {kWeapon1, kPurchase, "frames 1"},
        {{"print text Canvas/SelectionPanel/WeaponSelectionPanel/StatusText",
          "text Canvas/SelectionPanel/WeaponSelectionPanel/StatusText = \"Successfully Purchased!\""},
         {"call SaveManager.isWeaponOwned 1", "SaveManager.isWeaponOwned = true"}},
        [](const DemoSnapshot& b, const DemoSnapshot& a) { return GoldChange(b, a, -500); }},
       {"mission 0",
-       "GameManager",
-       kMissionMissing,
        {kMissionTab, kMission0, kStart, "until-scene GamePlay 600", "frames 2"},
        {{"print scene", "scene GamePlay"},
-        {"print SaveManager.state.currentLevel", "SaveManager.state.currentLevel = 0"}},
+        {"print SaveManager.state.currentLevel", "SaveManager.state.currentLevel = 0"},
+        {"print timescale", "timescale 0"}},
        nullptr},
       {"the tutorial",
-       "GameManager.NextTutorial",
-       kHudMissing,
-       // Presses past the last page do nothing, so a few more than there are pages close it.
-       {"repeat 12 call GameManager.NextTutorial", "frames 1"},
-       {{"print timescale", "timescale 1"}},
+       // Three pages, and Next on the last one closes the panel.
+       {"repeat 4 " + std::string(kTutorialNext), "frames 1"},
+       {{"print active Canvas/TutorialPanel", "active Canvas/TutorialPanel false"},
+        {"print timescale", "timescale 1"}},
        nullptr},
       {"every NPC",
-       "GameManager",
-       kMissionMissing,
        {"kill-npcs player", "frames 2"},
-       {{"print GameManager.isGameWin", "GameManager.isGameWin = false"}},
+       {{"print GameManager.enemyKilled", "GameManager.enemyKilled = 3"},
+        {"print GameManager.isGameWin", "GameManager.isGameWin = false"}},
        nullptr},
       {"the document",
-       "DocumentPickUp.PickUpItem",
-       kMissionMissing,
        {"call DocumentPickUp.PickUpItem", "frames 1"},
-       {{"print ObjectiveManager.isPickedUp", "ObjectiveManager.isPickedUp = true"}},
-       nullptr},
-      {"the win",
-       "GameManager",
-       kMissionMissing,
-       {"seconds 2"},
-       {{"print GameManager.isGameWin", "GameManager.isGameWin = true"},
+       {{"print ObjectiveManager.isPickedUp", "ObjectiveManager.isPickedUp = true"},
+        {"print GameManager.isGameWin", "GameManager.isGameWin = true"},
         {"call SaveManager.isLevelUnlocked 1", "SaveManager.isLevelUnlocked = true"}},
-       GoldGrewAndStored},
+       // The win pays 100 a kill into the save at once.
+       [](const DemoSnapshot& b, const DemoSnapshot& a) { return GoldChange(b, a, 300); }},
+      {"the win",
+       {"seconds 1.2"},
+       {{"print active Canvas/GameWinPanel", "active Canvas/GameWinPanel true"},
+        {"print timescale", "timescale 0"}},
+       nullptr},
       {"the multiplier",
-       "GameManager.OnMultiplayRewardButton",
-       kHudMissing,
-       {"call GameManager.OnMultiplayRewardButton", "frames 2"},
+       {kMultiplier, "frames 2"},
        {{"print timescale", "timescale 1"}},
-       GoldGrewAndStored},
+       [](const DemoSnapshot& b, const DemoSnapshot& a) { return GoldChange(b, a, 300); }},
       {"Home",
-       "GameManager.OnHomeButton",
-       kHudMissing,
-       {"call GameManager.OnHomeButton", "until-scene MainMenu 600"},
+       {kHome, "until-scene MainMenu 600", "frames 1"},
        {{"print scene", "scene MainMenu"}, {"print timescale", "timescale 1"}},
        nullptr},
   };
@@ -206,19 +178,9 @@ int RunDemoSteps(engine::Engine& engine, ScenarioHooks hooks, double dt, const s
   Driver driver(engine, std::move(hooks), dt);
   DemoSnapshot before = Snapshot(driver);
   int failures = 0;
-  size_t firstSkipped = 0;  // 1-based; the road after a skipped step is not where it would be
   for (size_t i = 0; i < steps.size(); ++i) {
     const DemoStep& step = steps[i];
     out << "step " << std::setw(2) << i + 1 << "  " << std::left << std::setw(16) << step.name << std::right;
-    if (!Present(engine.registry(), step.needs)) {
-      out << "skipped: " << step.missing << "\n";
-      if (firstSkipped == 0) firstSkipped = i + 1;
-      continue;
-    }
-    if (firstSkipped != 0) {
-      out << "skipped: step " << firstSkipped << " did not run\n";
-      continue;
-    }
     DemoSnapshot after = before;
     std::string problem = failures ? "not run: an earlier step failed" : RunStep(driver, step, before, after);
     if (problem.empty()) {
@@ -234,10 +196,16 @@ int RunDemoSteps(engine::Engine& engine, ScenarioHooks hooks, double dt, const s
   return failures ? 1 : 0;
 }
 
-int RunDemo(Game& game, const Options& options, std::ostream& out) {
+int RunDemo(const Options& options, std::ostream& out) {
   if (!options.dataDir.empty()) {
+    std::string error;
+    auto game = Game::Create(options, error);
+    if (!game) {
+      out << "demo: " << error << "\n";
+      return 1;
+    }
     out << "demo on " << options.dataDir.string() << "\n";
-    return RunDemoSteps(game.engine(), game.hooks(), options.dt, TypicalRoad(), out);
+    return RunDemoSteps(game->engine(), game->hooks(), options.dt, TypicalRoad(), out);
   }
   // A fresh data folder, so the road starts as a first start does.
   std::string pattern = (std::filesystem::temp_directory_path() / "dossier-demo-XXXXXX").string();

@@ -25,10 +25,6 @@ struct DemoSnapshot {
 
 struct DemoStep {
   std::string name;
-  // The component type ("GameManager") or operation ("GameManager.OnHomeButton") the step needs; while the
-  // game lacks it the step reports `missing` and is skipped, and so is every later step.
-  std::string needs;
-  std::string missing;
   std::vector<std::string> commands;
   // Each `print ...` command and the line it must print.
   std::vector<std::pair<std::string, std::string>> expect;
@@ -45,9 +41,8 @@ const std::vector<DemoStep>& TypicalRoad();
 int RunDemoSteps(engine::Engine& engine, ScenarioHooks hooks, double dt, const std::vector<DemoStep>& steps,
                  std::ostream& out);
 
-class Game;
-// The typical road on `game`, or, without --data-dir, on a game of its own over a fresh data folder that is
-// removed afterwards.
-int RunDemo(Game& game, const Options& options, std::ostream& out);
+// The typical road on a game of its own: over --data-dir when given, else over a fresh data folder that is
+// removed afterwards, so a demo never touches the player's own store.
+int RunDemo(const Options& options, std::ostream& out);
 
 }  // namespace app

@@ -105,13 +105,13 @@ int main(int argc, char** argv) {
     std::cerr << "dossier: this build has no window; playing the headless demo\n";
 #endif
   }
+  if (!options.script) return app::RunDemo(options, std::cout);
   // Scenario output is the driver's; the game's own log lines go to standard error only when asked.
-  if (options.script) engine::Log::SetEchoToStderr(std::getenv("DOSSIER_LOG") != nullptr);
+  engine::Log::SetEchoToStderr(std::getenv("DOSSIER_LOG") != nullptr);
   auto game = app::Game::Create(options, error);
   if (!game) {
     std::cerr << "dossier: " << error << std::endl;
     return 1;
   }
-  if (options.script) return RunScript(*game, options);
-  return app::RunDemo(*game, options, std::cout);
+  return RunScript(*game, options);
 }

@@ -1,6 +1,5 @@
 // The demo's step runner on a fixture scene: a step passes, fails on a wrong line, a failing command or its
-// check, and is skipped (with every later step) while the type or operation it needs is missing; a failure
-// stops the road and fails the demo.
+// check; a failure stops the road and fails the demo.
 #include "app/demo.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +25,11 @@ struct Case {
 };
 
 app::DemoStep Step(std::string name, std::vector<std::string> commands,
-                   std::vector<std::pair<std::string, std::string>> expect, std::string needs = "") {
-  return {std::move(name),     std::move(needs),  "not built yet",
-          std::move(commands), std::move(expect), nullptr};
+                   std::vector<std::pair<std::string, std::string>> expect) {
+  return {std::move(name), std::move(commands), std::move(expect), nullptr};
 }
 
-TEST(Demo, StepsPassFailOrWaitForWhatTheyNeed) {
+TEST(Demo, StepsPassOrFailAndAFailureStopsTheRoad) {
   app::DemoStep failingCheck = Step("checked", {"call Tally.Add 1"}, {});
   failingCheck.check = [](const app::DemoSnapshot&, const app::DemoSnapshot&) {
     return std::string("no gold");
@@ -56,13 +54,6 @@ TEST(Demo, StepsPassFailOrWaitForWhatTheyNeed) {
        {Step("start", {"frames 1"}, {}), failingCheck},
        1,
        {"checked         FAILED  no gold"}},
-      {"a step whose type or operation is missing, and the road after it",
-       {Step("start", {"frames 1"}, {}, "Tally.Add"), Step("mission", {"call Missing.Go"}, {}, "Missing"),
-        Step("hud", {"call Tally.Go"}, {}, "Tally.Go"), Step("after", {"call Tally.Add 1"}, {}, "Tally")},
-       0,
-       {"step  1  start           ok", "step  2  mission         skipped: not built yet",
-        "step  3  hud             skipped: not built yet",
-        "step  4  after           skipped: step 2 did not run", "demo finished"}},
   };
   engine::Log::SetEchoToStderr(false);
   for (const Case& c : cases) {

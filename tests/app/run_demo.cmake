@@ -1,15 +1,19 @@
-# dossier --demo, without and with --data-dir: exit 0, ten step lines that each pass or wait for the mission,
-# and with --data-dir the save left behind holds the bought weapon.
+# dossier --demo, without and with --data-dir: exit 0, ten step lines that each pass, and with --data-dir the
+# save left behind holds the bought weapon, mission 1 and the gold of the win and the multiplier.
 file(REMOVE_RECURSE ${DATA_DIR})
 foreach(args "--demo" "--demo;--data-dir;${DATA_DIR}")
   execute_process(COMMAND ${DOSSIER} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX MATCHALL "step +[0-9]+ [^\n]*\n" steps "${out}")
   list(LENGTH steps count)
-  if(NOT rc EQUAL 0 OR NOT count EQUAL 10 OR out MATCHES "FAILED" OR NOT out MATCHES "demo finished")
+  if(NOT rc EQUAL 0 OR NOT count EQUAL 10 OR out MATCHES "FAILED|skipped"
+     OR NOT out MATCHES "demo finished in scene MainMenu")
     message(FATAL_ERROR "${args}: rc=${rc}\nstdout:\n${out}\nstderr:\n${err}")
   endif()
   if(NOT out MATCHES "buy weapon 1 +ok +gold 0 \\| saved: gold 0, missions 1, weapons 3, weapon 1")
     message(FATAL_ERROR "${args}: the shop step did not store the weapon:\n${out}")
+  endif()
+  if(NOT out MATCHES "Home +ok +gold 600 \\| saved: gold 600, missions 3, weapons 3, weapon 1")
+    message(FATAL_ERROR "${args}: the road did not end home with the mission's pay kept:\n${out}")
   endif()
 endforeach()
 if(NOT EXISTS ${DATA_DIR})
