@@ -118,6 +118,51 @@ TEST(Window, MainMenuScreenshotShowsItsLabelsOnTheirButtons) {
   EXPECT_GT(picture.Colours(), 50u) << "the skyline behind the menu, not a flat colour";
 }
 
+// A scenario played in the window, then its picture.
+Picture ShootScenario(const std::string& name, const std::string& scenario) {
+  const fs::path script = Scratch(name + ".txt"), png = Scratch(name + ".png");
+  { std::ofstream(script) << scenario; }
+  fs::remove(png);
+  EXPECT_EQ(RunDossier("--data-dir " + Scratch(name + "-data").string() + " --script " + script.string() +
+                       " --screenshot " + png.string() + " --frames 10"),
+            0);
+  return Picture(png);
+}
+
+TEST(Window, TheShopShowsTheGoldItsWeaponAndItsPrice) {
+  Picture picture = ShootScenario("shop",
+                                  "until-scene MainMenu\nset SaveManager.state.gold 1500\n"
+                                  "tap Canvas/MainMenuPanel/PlayButton\nseconds 1\ncall ChestPanel.ClosePanel\n"
+                                  "tap Canvas/SelectionPanel/WeaponSelectionPanel/WeaponList/Weapon1\nframes 2\n");
+  ASSERT_TRUE(picture.ok());
+  auto gold = [](Pixel p) { return p.r > 200 && p.g > 160 && p.b < 140; };
+  // The balance "1500" right of the coin at the top, in gold digits.
+  EXPECT_GT(picture.Count(960, 25, 1095, 80, gold), 150) << "the gold label is drawn";
+  EXPECT_LT(picture.Count(960, 25, 1095, 80, gold), 135 * 55 / 2) << "digits, not a block";
+  // The weapon's big picture and the orange Buy button.
+  EXPECT_GT(picture.Count(490, 150, 1210, 450, [](Pixel p) { return p.g > p.r + 15; }), 100000)
+      << "the weapon's picture on its green ground";
+  auto orange = [](Pixel p) { return p.r > 190 && p.g > 100 && p.g < 160 && p.b < 80; };
+  EXPECT_GT(picture.Count(1000, 550, 1250, 610, orange), 8000) << "the Buy button";
+}
+
+TEST(Window, MissionZeroShowsTheWorldTheHudAndASoldier) {
+  Picture picture = ShootScenario("mission0",
+                                  "until-scene MainMenu\nset SaveManager.state.currentLevel 0\n"
+                                  "set SaveManager.state.weaponOwned 3\nload-scene GamePlay\nframes 2\n"
+                                  "repeat 4 tap Canvas/TutorialPanel/NextButton\nframes 3\n");
+  ASSERT_TRUE(picture.ok());
+  EXPECT_GT(picture.Colours(), 40u) << "the level, not one flat colour";
+  auto bar = [](Pixel p) { return p.r > 180 && p.g > 160 && p.b < 140; };
+  EXPECT_GT(picture.Count(100, 32, 420, 56, bar), 300 * 20) << "the full health bar";
+  // The soldiers across the yard carry red health bars over their heads.
+  auto red = [](Pixel p) { return p.r > 170 && p.g < 70 && p.b < 70; };
+  EXPECT_GT(picture.Count(200, 280, 1000, 380, red), 40) << "a soldier's health bar in view";
+  auto uniform = [](Pixel p) { return p.g > p.r + 10 && p.g > p.b + 10 && p.g < 120; };
+  EXPECT_GT(picture.Count(200, 330, 1000, 420, uniform), 30) << "a soldier in view";
+  EXPECT_GT(picture.Count(820, 640, 1020, 680, White), 100) << "the ammunition readout";
+}
+
 class WindowWorld : public ::testing::Test {
  protected:
   void SetUp() override {
