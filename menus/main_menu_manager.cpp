@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/save_manager.h"
+#include "core/settings_sliders.h"
 #include "core/sound_manager.h"
 #include "menus/menu_services.h"
 #include "platform/engine/engine.h"
@@ -150,15 +151,7 @@ void MainMenuManager::OnShareButton() {}
 void MainMenuManager::OnMoreButton() {}
 
 void MainMenuManager::ShowStoredSettings() {
-  SaveManager* saves = menus::Saves();
-  if (saves == nullptr) return;
-  const SaveState& record = saves->state;
-  const std::pair<engine::Handle<engine::Slider>, float> shown[] = {
-      {qualitySlider, record.quality},
-      {musicSlider, record.musicLevel},
-      {soundSlider, record.soundLevel},
-      {mouseSensitivitySlider, record.mouseSensitivity}};
-  for (const auto& [slider, value] : shown) {
-    if (slider) slider->SetValueWithoutNotify(value);
+  if (SaveManager* saves = menus::Saves()) {
+    ::ShowStoredSettings(saves->state, {qualitySlider, musicSlider, soundSlider, mouseSensitivitySlider});
   }
 }

@@ -8,6 +8,7 @@
 #include "ads/video_ads_manager.h"
 #include "core/load_asynchronously.h"
 #include "core/save_manager.h"
+#include "core/settings_sliders.h"
 #include "core/sound_manager.h"
 #include "mission/game_manager.h"
 #include "mission/scene_instance.h"
@@ -217,15 +218,7 @@ void GameManager::LeaveMission(engine::Routine load) {
 }
 
 void GameManager::ShowStoredSettings() {
-  SaveManager* save = SaveManager::Instance.get();
-  if (save == nullptr) return;
-  const SaveState& record = save->state;
-  const std::pair<engine::Handle<engine::Slider>, float> shown[] = {
-      {qualitySlider, record.quality},
-      {musicSlider, record.musicLevel},
-      {soundSlider, record.soundLevel},
-      {mouseSensitivitySlider, record.mouseSensitivity}};
-  for (const auto& [slider, value] : shown) {
-    if (slider) slider->SetValueWithoutNotify(value);
+  if (SaveManager* save = SaveManager::Instance.get()) {
+    ::ShowStoredSettings(save->state, {qualitySlider, musicSlider, soundSlider, mouseSensitivitySlider});
   }
 }
