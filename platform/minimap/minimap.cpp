@@ -12,6 +12,12 @@ namespace minimap {
 void Minimap::Start() {
   if (!panel) panel = GetComponent<engine::RectTransform>();
   if (!player) player = engine().FindWithTag("Player");
+  for (MinimapPin* pin : engine().FindObjectsOfType<MinimapPin>(/*includeInactive=*/true)) Track(*pin);
+}
+
+void Minimap::Track(MinimapPin& pin) {
+  const bool known = std::any_of(pins_.begin(), pins_.end(), [&](const auto& h) { return h.get() == &pin; });
+  if (!known) pins_.emplace_back(&pin);
 }
 
 engine::Vec2 Minimap::MapPosition(engine::Vec3 world) const {
@@ -62,8 +68,10 @@ void Minimap::Place(MinimapPin& pin) const {
 
 void Minimap::LateUpdate() {
   if (!panel || !player) return;
-  for (MinimapPin* pin : engine().FindObjectsOfType<MinimapPin>()) {
-    if (!pin->enabled()) continue;
+  std::erase_if(pins_, [](const engine::Handle<MinimapPin>& pin) { return !pin; });
+  for (const engine::Handle<MinimapPin>& handle : pins_) {
+    MinimapPin* pin = handle.get();
+    if (!pin->isActiveAndEnabled()) continue;
     EnsureMarker(*pin);
     Place(*pin);
   }

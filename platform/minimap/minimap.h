@@ -4,6 +4,8 @@
 // backend's.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
@@ -27,9 +29,15 @@ class Minimap : public engine::Component {
   engine::Vec2 MapPosition(engine::Vec3 world) const;
   // Makes the pin's marker below the panel if it has none.
   void EnsureMarker(MinimapPin& pin);
+  // Places the pin's marker from now on; pins that exist when the map starts are found by the map itself.
+  void Track(MinimapPin& pin);
 
  private:
   void Place(MinimapPin& pin) const;
+
+  // Every pin the map knows, active or not; a scene-wide search each frame cost more than the rest of the
+  // map's work together.
+  std::vector<engine::Handle<MinimapPin>> pins_;
 };
 
 }  // namespace minimap

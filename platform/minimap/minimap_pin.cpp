@@ -12,7 +12,10 @@ engine::RectTransform* MinimapPin::markerRect() const {
 
 void MinimapPin::Start() {
   // The marker exists from the first frame on, so the game can scale it as soon as it has the pin.
-  if (auto* map = engine().FindObjectOfType<Minimap>()) map->EnsureMarker(*this);
+  if (auto* map = engine().FindObjectOfType<Minimap>()) {
+    map->EnsureMarker(*this);
+    map->Track(*this);
+  }
 }
 
 void MinimapPin::OnEnable() { ShowMarker(true); }
