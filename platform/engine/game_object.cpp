@@ -66,8 +66,13 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 // ---- Transform ----
 
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1), localScale);
+  // Translation * rotation * scale written out: the same numbers as the three-matrix product, without its two
+  // full multiplications at every level of the hierarchy.
+  glm::mat4 local = glm::mat4_cast(localRotation);
+  local[0] *= localScale.x;
+  local[1] *= localScale.y;
+  local[2] *= localScale.z;
+  local[3] = glm::vec4(localPosition, 1);
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
