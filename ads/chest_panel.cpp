@@ -34,7 +34,7 @@ void ChestPanel::OnEnable() {
   for (auto [button, handler] : bindings) {
     if (button == nullptr) continue;
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([self, handler] {
+    button->onClick.AddListener([self, handler = handler] {
       if (self) (self.get()->*handler)();
     });
   }

@@ -63,7 +63,7 @@ void ExtraInfoModule::WireButtons() {
       {btnCloseShowInfoPanel.get(), &ExtraInfoModule::CloseShowInfoPanel}};
   for (auto [button, handler] : closers) {
     if (button == nullptr) continue;
-    button->onClick.AddListener([self, handler] {
+    button->onClick.AddListener([self, handler = handler] {
       if (self) (self.get()->*handler)();
     });
   }
