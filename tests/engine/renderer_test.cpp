@@ -57,6 +57,25 @@ TEST_F(Frame, MeshesFromTheMainCameraWithItsSkyAndTheLight) {
   EXPECT_LT(std::abs(clip.x / clip.w), 1) << "inside the picture";
 }
 
+TEST_F(Frame, MeshesBeyondTheFarPlaneAreDrawnInTheSkyWhereTheyAreSeen) {
+  LoadText("Sky", R"({"objects": [
+    {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera", "far": 100}]},
+    {"name": "Moon", "position": [0, 300, 400], "scale": [20, 20, 20],
+     "components": [{"type": "MeshRenderer", "mesh": "quad"}]},
+    {"name": "Tower", "position": [0, 0, 99], "scale": [4, 4, 4],
+     "components": [{"type": "MeshRenderer", "mesh": "cube"}]}]})");
+  const backend::DrawList f = Build();
+  ASSERT_EQ(f.meshes.size(), 2u);
+  const backend::DrawMesh& moon = f.meshes[0];
+  EXPECT_TRUE(moon.sky);
+  EXPECT_FALSE(f.meshes[1].sky) << "reaching into the far plane is still the world";
+  const glm::vec4 at = InView(f, moon);
+  EXPECT_LT(glm::length(glm::vec3(at)), 100) << "inside the far plane";
+  EXPECT_NEAR(at.y / -at.z, 300.0f / 400, 1e-4) << "in the same direction";
+  const float size = glm::length(glm::vec3(glm::make_mat4(moon.model)[0]));
+  EXPECT_NEAR(size / glm::length(glm::vec3(at)), 20.0f / 500, 1e-4) << "as big in the picture";
+}
+
 TEST_F(Frame, HealthBarOverItsOwnerShowsWhatIsLeft) {
   LoadText("World", kWorld);
   const backend::DrawList f = Build();
