@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/game.h"
+#include "app/menu_back.h"
 #include "app/mission_pause.h"
 #include "app/scenario.h"
 #include "app/script_file.h"
@@ -27,6 +28,7 @@ class MouseHold {
     const bool escaped = input.GetKeyDown(engine::KeyCode::Escape) || input.focusLost();
     if (escaped || !window.hasFocus()) released_ = true;
     PauseAfterLeaving(engine);
+    GoBackAfterEscape(engine);
     // A click back in the window takes the mouse again.
     if (input.pointerPressed() && window.hasFocus()) released_ = false;
     window.SetMouseCaptured(PlayerInControl(engine) && !released_);
