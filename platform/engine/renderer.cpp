@@ -60,6 +60,14 @@ void AddImage(const Image& image, const UiBox& box, float scale, float alpha, bo
   out.rects.push_back(r);
 }
 
+constexpr Color kLowBar{0.85f, 0.15f, 0.1f, 1};
+
+// A read-out of points (not a control, a range of whole points rather than a fraction: hit points) shows
+// red once less than 30 % is left; a loading bar, a fraction, never does.
+bool RunningLow(const Slider& slider, float share) {
+  return !slider.interactable && slider.maxValue - slider.minValue >= 10 && share < 0.3f;
+}
+
 // Controls without child graphics of their own get a plain bar: the slider's filled part, the scrollbar's
 // handle.
 void AddControlBar(const GameObject& object, const UiBox& box, float scale, float alpha,
@@ -68,8 +76,9 @@ void AddControlBar(const GameObject& object, const UiBox& box, float scale, floa
   const Color bar{0.85f, 0.75f, 0.35f, 1};
   if (auto* slider = object.GetComponent<Slider>(); slider && slider->enabled()) {
     UiBox fill = box;
-    fill.w *= std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-    out.rects.push_back(RectAt(fill, scale, bar, alpha));
+    const float share = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+    fill.w *= share;
+    out.rects.push_back(RectAt(fill, scale, RunningLow(*slider, share) ? kLowBar : bar, alpha));
   }
   if (auto* scrollbar = object.GetComponent<Scrollbar>(); scrollbar && scrollbar->enabled()) {
     const float size = std::clamp(scrollbar->size, 0.05f, 1.0f), value = scrollbar->value();

@@ -178,6 +178,21 @@ TEST(Window, MissionZeroShowsTheWorldTheHudAndASoldier) {
   EXPECT_LT(moon, 6000) << "a disc, not a sheet";
 }
 
+TEST(Window, AHealthBarRunningLowTurnsRed) {
+  Picture picture =
+      ShootScenario("mission0-low",
+                    "until-scene MainMenu\nset SaveManager.state.currentLevel 0\n"
+                    "load-scene GamePlay\nframes 2\nrepeat 4 tap Canvas/TutorialPanel/NextButton\n"
+                    "set ShooterPlayer.hitPoints 20\nframes 3\n");
+  ASSERT_TRUE(picture.ok());
+  // A fifth of the 320-wide bar is left, in red; the rest shows the dark track.
+  auto red = [](Pixel p) { return p.r > 180 && p.g < 70 && p.b < 70; };
+  EXPECT_GT(picture.Count(100, 32, 164, 56, red), 60 * 20) << "the bar's fill in red";
+  EXPECT_EQ(picture.Count(170, 32, 420, 56, red), 0) << "only the part left";
+  auto bar = [](Pixel p) { return p.r > 180 && p.g > 160 && p.b < 140; };
+  EXPECT_EQ(picture.Count(100, 32, 420, 56, bar), 0) << "no gold left in it";
+}
+
 class WindowWorld : public ::testing::Test {
  protected:
   void SetUp() override {

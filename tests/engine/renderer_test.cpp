@@ -85,6 +85,28 @@ TEST_F(Frame, HealthBarOverItsOwnerShowsWhatIsLeft) {
   EXPECT_GT(f.rects[0].y, 360) << "above the middle of the picture";
 }
 
+TEST_F(Frame, AHitPointReadOutRunningLowShowsRed) {
+  struct Case {
+    const char* slider;
+    bool red;
+  };
+  const Case cases[] = {
+      {R"("maxValue": 100, "value": 29, "interactable": false)", true},
+      {R"("maxValue": 100, "value": 30, "interactable": false)", false},
+      {R"("maxValue": 100, "value": 10)", false},                        // a control the player drags
+      {R"("maxValue": 1, "value": 0.1, "interactable": false)", false},  // a loading bar
+  };
+  for (const Case& c : cases) {
+    LoadText("Hud", std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Health", "components": [
+        {"type": "RectTransform", "sizeDelta": [300, 20]}, {"type": "Slider", "minValue": 0, )") +
+                        c.slider + "}]}]}]}");
+    const backend::DrawList f = Build();
+    ASSERT_EQ(f.rects.size(), 1u) << c.slider;
+    EXPECT_EQ(f.rects[0].r > 2 * f.rects[0].g, c.red) << c.slider;
+  }
+}
+
 TEST_F(Frame, TheNullBackendSeesTheFrameTheEngineDraws) {
   LoadText("World", kWorld);
   auto& null = static_cast<backend::NullBackend&>(engine.backend());
