@@ -28,7 +28,6 @@ class MouseHold {
     const bool escaped = input.GetKeyDown(engine::KeyCode::Escape) || input.focusLost();
     if (escaped || !window.hasFocus()) released_ = true;
     PauseAfterLeaving(engine);
-    GoBackAfterEscape(engine);
     // A click back in the window takes the mouse again.
     if (input.pointerPressed() && window.hasFocus()) released_ = false;
     window.SetMouseCaptured(PlayerInControl(engine) && !released_);
@@ -77,6 +76,8 @@ int RunWindow(Game& game, backend::sdl::SdlBackend& window, const Options& optio
         fixedClock ? options.dt : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
     last = now;
     mouse.Update(engine, window);
+    // A script's last frame had its Esc answered by the scenario already.
+    if (frame > 1 || !options.script) GoBackAfterEscape(engine);
     if (options.screenshot && frame == std::max(1, options.frames))
       window.CaptureNextFrame(options.screenshot->string());
     engine.Frame(dt);
