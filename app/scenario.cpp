@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/menu_back.h"
 #include "app/mission_pause.h"
 #include "app/recorder.h"
 #include "platform/engine/button.h"
@@ -254,6 +255,7 @@ void Scenario::Command(const std::vector<std::string>& t, size_t f) {
     engine_.input().InjectFrame(frame);
     RunFrames(1);
     PauseAfterLeaving(engine_);  // as the window does before the next frame
+    GoBackAfterEscape(engine_);
   } else if (name == "print") {
     Print(t, f);
   } else {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/game.h"
+#include "app/menu_back.h"
 #include "app/mission_pause.h"
 #include "app/scenario.h"
 #include "app/script_file.h"
@@ -75,6 +76,8 @@ int RunWindow(Game& game, backend::sdl::SdlBackend& window, const Options& optio
         fixedClock ? options.dt : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
     last = now;
     mouse.Update(engine, window);
+    // A script's last frame had its Esc answered by the scenario already.
+    if (frame > 1 || !options.script) GoBackAfterEscape(engine);
     if (options.screenshot && frame == std::max(1, options.frames))
       window.CaptureNextFrame(options.screenshot->string());
     engine.Frame(dt);

@@ -195,7 +195,7 @@ Node PlayHud() {
   Node map = Named("Minimap");
   map.fields["components"] =
       Json::array({Place(1, 1, -130, -130, 220, 220),
-                   {{"type", "Image"}, {"color", {0, 0, 0, 0.4}}},
+                   {{"type", "Image"}, {"color", {0.04, 0.06, 0.05, 0.85}}},
                    {{"type", "Minimap"}, {"player", "FPS Player"}, {"worldRadius", 40}}});
   play.children.push_back(map);
   return play;
@@ -614,6 +614,13 @@ std::string Scene(const Json& layout) {
   Node moon = Named("Moon");
   moon.fields["position"] = Vec(-300, 400, 0);
   moon.fields["components"] = Json::array({{{"type", "MoonControl"}, {"distance", 1000}, {"scale", 15}}});
+  // The picture: a textured quad turned to the camera; beyond the far plane it is drawn as part of the sky.
+  Node disc = Named("MoonDisc");
+  disc.fields["scale"] = Vec(5, 5, 5);
+  disc.fields["components"] =
+      Json::array({{{"type", "MeshRenderer"}, {"mesh", "quad"}, {"texture", "textures/mission/moon.png"}},
+                   {{"type", "CameraBillboard"}}});
+  moon.children.push_back(disc);
   sky.children.push_back(moon);
   roots.push_back(sky);
   Node arrow = Named("WaypointArrow");

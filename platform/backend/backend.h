@@ -77,6 +77,8 @@ struct DrawMesh {
   const std::vector<uint8_t>* rgba = nullptr;  // optional texture, tightly packed
   int textureWidth = 0, textureHeight = 0;
   uint64_t textureId = 0;
+  // Part of the sky (the moon): drawn first, behind everything, unlit and unfogged, blended by its alpha.
+  bool sky = false;
 };
 struct DrawList {
   bool hasCamera = false;  // no camera: no world, the UI over the sky colour

@@ -60,6 +60,14 @@ void AddImage(const Image& image, const UiBox& box, float scale, float alpha, bo
   out.rects.push_back(r);
 }
 
+constexpr Color kLowBar{0.85f, 0.15f, 0.1f, 1};
+
+// A read-out of points (not a control, a range of whole points rather than a fraction: hit points) shows
+// red once less than 30 % is left; a loading bar, a fraction, never does.
+bool RunningLow(const Slider& slider, float share) {
+  return !slider.interactable && slider.maxValue - slider.minValue >= 10 && share < 0.3f;
+}
+
 // Controls without child graphics of their own get a plain bar: the slider's filled part, the scrollbar's
 // handle.
 void AddControlBar(const GameObject& object, const UiBox& box, float scale, float alpha,
@@ -68,8 +76,9 @@ void AddControlBar(const GameObject& object, const UiBox& box, float scale, floa
   const Color bar{0.85f, 0.75f, 0.35f, 1};
   if (auto* slider = object.GetComponent<Slider>(); slider && slider->enabled()) {
     UiBox fill = box;
-    fill.w *= std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-    out.rects.push_back(RectAt(fill, scale, bar, alpha));
+    const float share = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+    fill.w *= share;
+    out.rects.push_back(RectAt(fill, scale, RunningLow(*slider, share) ? kLowBar : bar, alpha));
   }
   if (auto* scrollbar = object.GetComponent<Scrollbar>(); scrollbar && scrollbar->enabled()) {
     const float size = std::clamp(scrollbar->size, 0.05f, 1.0f), value = scrollbar->value();
@@ -190,6 +199,22 @@ glm::mat4 Renderer::Pose(const Component& animation, double now) {
   return ClipPose(clip, static_cast<float>(now - start.time), phase);
 }
 
+// A mesh wholly beyond the far plane belongs to the sky (a moon far away): it is brought in towards the eye
+// to just inside that plane, scaled by the same factor, so it covers the same part of the picture.
+bool Renderer::PullIntoSky(backend::Mesh mesh, glm::mat4& world) const {
+  const Vec3 centre(world[3]);
+  // How far the unit mesh reaches from its centre: the plane is ten units across, the rest about one.
+  const float reach = mesh == backend::Mesh::Plane ? 7.1f : 1.0f;
+  const float radius = reach * std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
+                                         glm::length(Vec3(world[2]))});
+  const float distance = glm::length(centre - eye_);
+  if (!(far_ > 0) || distance - radius <= far_) return false;
+  const float k = far_ * 0.8f / distance;
+  world = glm::translate(glm::mat4(1), eye_) * glm::scale(glm::mat4(1), Vec3(k)) *
+          glm::translate(glm::mat4(1), -eye_) * world;
+  return true;
+}
+
 void Renderer::WalkWorld(GameObject& object, const glm::mat4& parent, double now, backend::DrawList& out) {
   if (!object.activeSelf() || object.GetComponent<Canvas>() != nullptr) return;
   glm::mat4 world = parent * LocalMatrix(object.transform());
@@ -198,7 +223,9 @@ void Renderer::WalkWorld(GameObject& object, const glm::mat4& parent, double now
     if (auto kind = MeshRenderer::MeshFromName(mesh->mesh)) {
       backend::DrawMesh m;
       m.mesh = *kind;
-      Copy(world, m.model);
+      glm::mat4 placed = world;
+      m.sky = PullIntoSky(*kind, placed);
+      Copy(placed, m.model);
       m.r = mesh->color.r, m.g = mesh->color.g, m.b = mesh->color.b, m.a = mesh->color.a;
       if (const Texture* texture = mesh->texture.get()) {
         m.rgba = &texture->pixels();
@@ -236,6 +263,8 @@ void Renderer::BuildWorld(Engine& engine, backend::DrawList& out) {
                                                           glm::mat4_cast(camera->transform().rotation()));
   Copy(view, out.view);
   Copy(projection, out.projection);
+  eye_ = Vec3(eye[3]);
+  far_ = std::max(camera->far, camera->near + 0.01f);
   for (Light* light : engine.FindObjectsOfType<Light>()) {
     if (!light->enabled()) continue;
     const Vec3 d = light->transform().forward();

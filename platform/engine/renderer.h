@@ -32,10 +32,13 @@ class Renderer {
   void BuildWorld(Engine& engine, backend::DrawList& out);
   void WalkWorld(GameObject& object, const glm::mat4& parent, double now, backend::DrawList& out);
   glm::mat4 Pose(const Component& animation, double now);
+  bool PullIntoSky(backend::Mesh mesh, glm::mat4& world) const;
 
   std::unordered_map<uint64_t, ClipStart> clips_;  // when each model's clip began, by animation
 
   unsigned generation_ = 0;
+  Vec3 eye_{0, 0, 0};
+  float far_ = 0;
   std::vector<std::pair<Vec3, float>> healthBars_;  // world position, fraction of health left
 };
 

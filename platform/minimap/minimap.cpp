@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/image.h"
+#include "platform/minimap/marker_shapes.h"
 #include "platform/minimap/minimap_pin.h"
 
 namespace minimap {
@@ -12,12 +12,29 @@ namespace minimap {
 void Minimap::Start() {
   if (!panel) panel = GetComponent<engine::RectTransform>();
   if (!player) player = engine().FindWithTag("Player");
+  if (panel && !playerMarker_) {
+    // A map that does not turn cannot show the heading with an upright arrow: a dot then.
+    playerMarker_ = &MakeMarker("Player marker", playerMarkerSize, playerMarkerColor,
+                                rotateWithPlayer ? MakeArrowSprite() : MakeDotSprite());
+  }
   for (MinimapPin* pin : engine().FindObjectsOfType<MinimapPin>(/*includeInactive=*/true)) Track(*pin);
 }
 
 void Minimap::Track(MinimapPin& pin) {
   const bool known = std::any_of(pins_.begin(), pins_.end(), [&](const auto& h) { return h.get() == &pin; });
   if (!known) pins_.emplace_back(&pin);
+}
+
+engine::Image& Minimap::MakeMarker(const std::string& name, engine::Vec2 size, engine::Color color,
+                                   std::shared_ptr<engine::Sprite> sprite) {
+  engine::GameObject& marker = engine().CreateGameObject(name, &panel->transform());
+  auto* rect = marker.AddComponent<engine::RectTransform>();
+  rect->sizeDelta = size;
+  auto* image = marker.AddComponent<engine::Image>();
+  image->sprite = std::move(sprite);
+  image->color = color;
+  image->raycastTarget = false;
+  return *image;
 }
 
 engine::Vec2 Minimap::MapPosition(engine::Vec3 world) const {
@@ -38,17 +55,12 @@ engine::Vec2 Minimap::MapPosition(engine::Vec3 world) const {
 
 void Minimap::EnsureMarker(MinimapPin& pin) {
   if (pin.markerImage || !panel) return;
-  engine::GameObject& marker =
-      engine().CreateGameObject(pin.gameObject().name() + " marker", &panel->transform());
-  auto* rect = marker.AddComponent<engine::RectTransform>();
-  rect->sizeDelta = pin.markerSize;
-  auto* image = marker.AddComponent<engine::Image>();
-  image->sprite = pin.markerSprite;
-  image->color = pin.markerColor;
-  image->raycastTarget = false;
-  pin.markerImage = image;
+  if (!pin.markerSprite && !dot_) dot_ = MakeDotSprite();
+  engine::Image& image = MakeMarker(pin.gameObject().name() + " marker", pin.markerSize, pin.markerColor,
+                                    pin.markerSprite ? pin.markerSprite : dot_);
+  pin.markerImage = &image;
   pin.madeMarker_ = true;
-  marker.SetActive(pin.isActiveAndEnabled());
+  image.gameObject().SetActive(pin.isActiveAndEnabled());
 }
 
 void Minimap::Place(MinimapPin& pin) const {

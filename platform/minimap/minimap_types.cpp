@@ -17,7 +17,9 @@ void RegisterMinimapTypes(engine::TypeRegistry& registry) {
       .Field("player", &Minimap::player)
       .Field("panel", &Minimap::panel)
       .Field("worldRadius", &Minimap::worldRadius)
-      .Field("rotateWithPlayer", &Minimap::rotateWithPlayer);
+      .Field("rotateWithPlayer", &Minimap::rotateWithPlayer)
+      .Field("playerMarkerColor", &Minimap::playerMarkerColor)
+      .Field("playerMarkerSize", &Minimap::playerMarkerSize);
 }
 
 }  // namespace minimap

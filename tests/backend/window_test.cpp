@@ -130,10 +130,11 @@ Picture ShootScenario(const std::string& name, const std::string& scenario) {
 }
 
 TEST(Window, TheShopShowsTheGoldItsWeaponAndItsPrice) {
-  Picture picture = ShootScenario("shop",
-                                  "until-scene MainMenu\nset SaveManager.state.gold 1500\n"
-                                  "tap Canvas/MainMenuPanel/PlayButton\nseconds 1\ncall ChestPanel.ClosePanel\n"
-                                  "tap Canvas/SelectionPanel/WeaponSelectionPanel/WeaponList/Weapon1\nframes 2\n");
+  Picture picture =
+      ShootScenario("shop",
+                    "until-scene MainMenu\nset SaveManager.state.gold 1500\n"
+                    "tap Canvas/MainMenuPanel/PlayButton\nseconds 1\ncall ChestPanel.ClosePanel\n"
+                    "tap Canvas/SelectionPanel/WeaponSelectionPanel/WeaponList/Weapon1\nframes 2\n");
   ASSERT_TRUE(picture.ok());
   auto gold = [](Pixel p) { return p.r > 200 && p.g > 160 && p.b < 140; };
   // The balance "1500" right of the coin at the top, in gold digits.
@@ -161,6 +162,35 @@ TEST(Window, MissionZeroShowsTheWorldTheHudAndASoldier) {
   auto uniform = [](Pixel p) { return p.g > p.r + 10 && p.g > p.b + 10 && p.g < 120; };
   EXPECT_GT(picture.Count(200, 330, 1000, 420, uniform), 30) << "a soldier in view";
   EXPECT_GT(picture.Count(820, 640, 1020, 680, White), 100) << "the ammunition readout";
+  // The minimap, 220 square at the top right: dark, the player's arrow in its middle, the soldiers' red dots
+  // and the document's gold one around it.
+  auto dark = [](Pixel p) { return p.r < 60 && p.g < 60 && p.b < 70; };
+  EXPECT_GT(picture.Count(1040, 20, 1260, 240, dark), 220 * 220 * 9 / 10) << "the map's dark ground";
+  EXPECT_GT(picture.Count(1140, 120, 1160, 140, White), 60) << "the player's arrow in the middle";
+  EXPECT_EQ(picture.Count(1040, 20, 1140, 240, White), 0) << "an arrow, not a white box";
+  EXPECT_GT(picture.Count(1040, 20, 1260, 240, red), 3 * 40) << "three soldiers' dots";
+  auto gold = [](Pixel p) { return p.r > 220 && p.g > 180 && p.b < 100; };
+  EXPECT_GT(picture.Count(1040, 20, 1260, 240, gold), 150) << "the document's marker";
+  // The moon up in the sky, left of the view's middle: a pale disc, not a speck.
+  auto pale = [](Pixel p) { return p.r > 190 && p.g > 190 && p.b > 160 && p.r > p.b; };
+  const int moon = picture.Count(300, 20, 1000, 300, pale);
+  EXPECT_GT(moon, 600) << "the moon";
+  EXPECT_LT(moon, 6000) << "a disc, not a sheet";
+}
+
+TEST(Window, AHealthBarRunningLowTurnsRed) {
+  Picture picture =
+      ShootScenario("mission0-low",
+                    "until-scene MainMenu\nset SaveManager.state.currentLevel 0\n"
+                    "load-scene GamePlay\nframes 2\nrepeat 4 tap Canvas/TutorialPanel/NextButton\n"
+                    "set ShooterPlayer.hitPoints 20\nframes 3\n");
+  ASSERT_TRUE(picture.ok());
+  // A fifth of the 320-wide bar is left, in red; the rest shows the dark track.
+  auto red = [](Pixel p) { return p.r > 180 && p.g < 70 && p.b < 70; };
+  EXPECT_GT(picture.Count(100, 32, 164, 56, red), 60 * 20) << "the bar's fill in red";
+  EXPECT_EQ(picture.Count(170, 32, 420, 56, red), 0) << "only the part left";
+  auto bar = [](Pixel p) { return p.r > 180 && p.g > 160 && p.b < 140; };
+  EXPECT_EQ(picture.Count(100, 32, 420, 56, bar), 0) << "no gold left in it";
 }
 
 class WindowWorld : public ::testing::Test {

@@ -57,6 +57,25 @@ TEST_F(Frame, MeshesFromTheMainCameraWithItsSkyAndTheLight) {
   EXPECT_LT(std::abs(clip.x / clip.w), 1) << "inside the picture";
 }
 
+TEST_F(Frame, MeshesBeyondTheFarPlaneAreDrawnInTheSkyWhereTheyAreSeen) {
+  LoadText("Sky", R"({"objects": [
+    {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera", "far": 100}]},
+    {"name": "Moon", "position": [0, 300, 400], "scale": [20, 20, 20],
+     "components": [{"type": "MeshRenderer", "mesh": "quad"}]},
+    {"name": "Tower", "position": [0, 0, 99], "scale": [4, 4, 4],
+     "components": [{"type": "MeshRenderer", "mesh": "cube"}]}]})");
+  const backend::DrawList f = Build();
+  ASSERT_EQ(f.meshes.size(), 2u);
+  const backend::DrawMesh& moon = f.meshes[0];
+  EXPECT_TRUE(moon.sky);
+  EXPECT_FALSE(f.meshes[1].sky) << "reaching into the far plane is still the world";
+  const glm::vec4 at = InView(f, moon);
+  EXPECT_LT(glm::length(glm::vec3(at)), 100) << "inside the far plane";
+  EXPECT_NEAR(at.y / -at.z, 300.0f / 400, 1e-4) << "in the same direction";
+  const float size = glm::length(glm::vec3(glm::make_mat4(moon.model)[0]));
+  EXPECT_NEAR(size / glm::length(glm::vec3(at)), 20.0f / 500, 1e-4) << "as big in the picture";
+}
+
 TEST_F(Frame, HealthBarOverItsOwnerShowsWhatIsLeft) {
   LoadText("World", kWorld);
   const backend::DrawList f = Build();
@@ -64,6 +83,28 @@ TEST_F(Frame, HealthBarOverItsOwnerShowsWhatIsLeft) {
   EXPECT_NEAR(f.rects[1].width / f.rects[0].width, 0.25f, 1e-4);
   EXPECT_NEAR(f.rects[0].x + f.rects[0].width / 2, 640, 0.5) << "centred over the crate";
   EXPECT_GT(f.rects[0].y, 360) << "above the middle of the picture";
+}
+
+TEST_F(Frame, AHitPointReadOutRunningLowShowsRed) {
+  struct Case {
+    const char* slider;
+    bool red;
+  };
+  const Case cases[] = {
+      {R"("maxValue": 100, "value": 29, "interactable": false)", true},
+      {R"("maxValue": 100, "value": 30, "interactable": false)", false},
+      {R"("maxValue": 100, "value": 10)", false},                        // a control the player drags
+      {R"("maxValue": 1, "value": 0.1, "interactable": false)", false},  // a loading bar
+  };
+  for (const Case& c : cases) {
+    LoadText("Hud", std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Health", "components": [
+        {"type": "RectTransform", "sizeDelta": [300, 20]}, {"type": "Slider", "minValue": 0, )") +
+                        c.slider + "}]}]}]}");
+    const backend::DrawList f = Build();
+    ASSERT_EQ(f.rects.size(), 1u) << c.slider;
+    EXPECT_EQ(f.rects[0].r > 2 * f.rects[0].g, c.red) << c.slider;
+  }
 }
 
 TEST_F(Frame, TheNullBackendSeesTheFrameTheEngineDraws) {

@@ -65,7 +65,39 @@ TEST_F(MinimapTest, MarkersFollowTheirPinsLife) {
   EXPECT_TRUE(marker->activeSelf());
   engine.Destroy(*At("North"));
   Frames(2);
-  EXPECT_EQ(At("HUD/Map")->transform().childCount(), 2u) << "the destroyed pin's marker went with it";
+  EXPECT_EQ(At("HUD/Map")->transform().childCount(), 3u)
+      << "the destroyed pin's marker went with it (the player's and two pins' are left)";
+}
+
+// How opaque a marker's picture is at (u, v) of its sprite, 0 to 255, v from the top.
+int AlphaAt(const engine::Image& image, float u, float v) {
+  const engine::Texture& t = *image.sprite->texture();
+  const int x = static_cast<int>(u * (t.width() - 1)), y = static_cast<int>(v * (t.height() - 1));
+  return t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4 + 3];
+}
+
+TEST_F(MinimapTest, ThePlayerIsAnArrowInTheMiddleAndPinsAreDots) {
+  Load(Arena(kMap));
+  Frames(1);
+  auto* map = ComponentAt<minimap::Minimap>("HUD/Map");
+  const engine::Image* player = map->playerMarker();
+  ASSERT_NE(player, nullptr);
+  const auto* rect = player->GetComponent<engine::RectTransform>();
+  EXPECT_EQ(rect->transform().parent(), &At("HUD/Map")->transform());
+  EXPECT_EQ(rect->anchoredPosition, engine::Vec2(0, 0)) << "in the middle";
+  Player()->Look(90, 0);
+  Frames(1);
+  EXPECT_EQ(rect->anchoredPosition, engine::Vec2(0, 0)) << "the map turns, not the player's marker";
+  // The arrow points up the map: its tip is filled at the top, its sides clear beside the tip and its
+  // notch clear at the bottom middle.
+  EXPECT_GT(AlphaAt(*player, 0.5f, 0.1f), 200) << "the tip";
+  EXPECT_EQ(AlphaAt(*player, 0.1f, 0.1f), 0) << "beside the tip";
+  EXPECT_EQ(AlphaAt(*player, 0.5f, 0.95f), 0) << "the notch";
+  EXPECT_GT(AlphaAt(*player, 0.2f, 0.85f), 200) << "a wing";
+  const engine::Image& pin = *ComponentAt<minimap::MinimapPin>("North")->markerImage;
+  EXPECT_GT(AlphaAt(pin, 0.5f, 0.5f), 250) << "a dot's middle";
+  EXPECT_EQ(AlphaAt(pin, 0, 0), 0) << "round: its corner is clear";
+  EXPECT_EQ(pin.color, (engine::Color{1, 0.85f, 0.2f, 1})) << "tinted in the pin's colour";
 }
 
 }  // namespace

@@ -48,11 +48,16 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uEye;
+uniform float uUnlit;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   vec4 base = uColor;
   if (uTextured > 0.5) base *= texture(uTexture, vUv);
+  if (uUnlit > 0.5) {
+    fragColor = base;
+    return;
+  }
   float direct = max(dot(n, -uLightDirection), 0.0);
   // Light from the sky above, a little from the ground below.
   vec3 ambient = mix(vec3(0.18, 0.17, 0.16), uSky * 0.55 + vec3(0.12), n.y * 0.5 + 0.5);
@@ -163,9 +168,9 @@ bool GlRenderer::Create(bool es, const std::string& fontPath, std::string& error
   uiProgram_ = Link(header, kUiVertex, kUiFragment, error);
   if (uiProgram_ == 0) return false;
   auto at = [this](const char* name) { return glGetUniformLocation(worldProgram_, name); };
-  world_ = {at("uModel"),      at("uNormal"),   at("uViewProjection"),
-            at("uColor"),      at("uTextured"), at("uLightDirection"),
-            at("uLightColor"), at("uSky"),      at("uEye")};
+  world_ = {at("uModel"),    at("uNormal"),         at("uViewProjection"), at("uColor"),
+            at("uTextured"), at("uLightDirection"), at("uLightColor"),     at("uSky"),
+            at("uEye"),      at("uUnlit")};
   uiScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
   glUseProgram(worldProgram_);
   glUniform1i(glGetUniformLocation(worldProgram_, "uTexture"), 0);
@@ -316,16 +321,21 @@ void GlRenderer::DrawMeshes(const DrawList& frame) {
   glUniform3fv(world_.sky, 1, frame.sky);
   glUniform3fv(world_.eye, 1, glm::value_ptr(eye));
   glActiveTexture(GL_TEXTURE0);
-  // Opaque meshes first, then the see-through ones over them.
-  for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) {
+  // The sky's meshes first, behind all and as they are, then the opaque meshes, then the see-through ones.
+  for (int pass = 0; pass < 3; ++pass) {
+    const bool sky = pass == 0;
+    glUniform1f(world_.unlit, sky ? 1.0f : 0.0f);
+    if (sky || pass == 2) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
     }
     GLuint boundVao = 0;
     for (const DrawMesh& m : frame.meshes) {
-      if ((m.a < 0.999f) != (pass == 1) || m.a <= 0) continue;
+      if (m.a <= 0 || m.sky != sky || (!sky && (m.a < 0.999f) != (pass == 2))) continue;
       const MeshBuffer& buffer = MeshFor(m.mesh, frame.quality);
       if (buffer.vao != boundVao) glBindVertexArray(boundVao = buffer.vao);
       const glm::mat4 model = glm::make_mat4(m.model);

@@ -65,7 +65,7 @@ class GlRenderer {
 
   GLuint worldProgram_ = 0, uiProgram_ = 0;
   struct {
-    GLint model, normal, viewProjection, color, textured, lightDirection, lightColor, sky, eye;
+    GLint model, normal, viewProjection, color, textured, lightDirection, lightColor, sky, eye, unlit;
   } world_{};
   GLint uiScreen_ = -1;
   // Two levels of detail per primitive: [0] for quality 0, [1] otherwise.
