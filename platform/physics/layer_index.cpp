@@ -1,8 +1,8 @@
-// Per-layer bounding-volume trees over Bullet's btDbvt, with persistent traversal buffers so queries do not
-// allocate, and a stamp per slot so a body on several layers is reported once. The tree's nodes lie scattered
-// over the heap, and a walk that misses the cache at every node costs more than its box tests: a layer that
-// sits still (the world) is walked as a flat copy laid out in the walk's own order, one that keeps changing
-// as the tree with its children fetched ahead. Moves reach a layer's tree when the layer is next asked about.
+// Per-layer bounding-volume trees over Bullet's btDbvt for rays, and beside each tree the same padded bounds
+// in one sorted array for box queries, with persistent buffers so queries do not allocate and a stamp per
+// slot so a body on several layers is reported once. The tree's nodes lie scattered over the heap, and a box
+// walk that missed the cache at every node cost more than its box tests once a few hundred bodies moved
+// about. Moves reach a layer when the layer is next asked about.
 #include "platform/physics/layer_index.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <utility>
 
 namespace physics {
@@ -50,45 +51,158 @@ bool EntersBox(const Ray& ray, const btDbvtVolume& box, float reach, float& ente
 
 struct Entry {
   uint32_t layers = 0;
-  std::array<btDbvtNode*, kLayers> leaves{};
   // Bounds given by Update and not yet in the trees of `pendingLayers`.
   uint32_t pendingLayers = 0;
   btDbvtVolume pending;
 };
 
-// One tree node in walk order: a box query that misses the node jumps to `next`, past its subtree.
-struct FlatNode {
-  btVector3 min;
-  btVector3 max;
-  int32_t slot;   // a leaf's slot; -1 inside the tree
-  uint32_t next;  // the index after this node's subtree
+// A slot's leaf in one layer's tree, with a copy of its bounds kept beside the others so a move that stays
+// inside them does not fetch the scattered node.
+struct Leaf {
+  btDbvtNode* node = nullptr;
+  btDbvtVolume box;
 };
 
-// Depth first, the second child before the first, as btDbvt's own box walk visits them, so the results come
-// in the same order.
-void Flatten(const btDbvtNode* node, std::vector<FlatNode>& out) {
-  const size_t at = out.size();
-  const bool leaf = node->isleaf();
-  out.push_back({node->volume.Mins(), node->volume.Maxs(), leaf ? node->dataAsInt : -1, 0});
-  if (!leaf) {
-    Flatten(node->childs[1], out);
-    Flatten(node->childs[0], out);
+// A layer's padded bounds in one array, sorted by the column of x their low corner falls in, then by their
+// low z: a box query looks only at the runs of the columns its box could reach from, each found by one
+// search, instead of fetching a scattered tree node at each step. Bounds wider than kWide (a floor, the
+// arena's sides) sit apart and are looked at by every query, so they do not widen every query's reach.
+struct SweepItem {
+  uint64_t key;  // the column, then the low z, as one number that orders the same way
+  float minX, maxX, minY, maxY, minZ, maxZ;
+  uint32_t slot;
+};
+
+class SweepList {
+ public:
+  void Insert(uint32_t slot, const btDbvtVolume& box) {
+    const SweepItem item = Item(slot, box);
+    if (Wide(item)) {
+      wide_.push_back(item);
+      return;
+    }
+    items_.insert(items_.begin() + Find(item), item);
+    Widen(item);
   }
-  out[at].next = static_cast<uint32_t>(out.size());
-}
 
-// The same test as btDbvt's Intersect of two boxes.
-bool Meets(const btDbvtVolume& volume, const btVector3& min, const btVector3& max) {
-  const btVector3& lo = volume.Mins();
-  const btVector3& hi = volume.Maxs();
-  return lo.x() <= max.x() && hi.x() >= min.x() && lo.y() <= max.y() && hi.y() >= min.y() &&
-         lo.z() <= max.z() && hi.z() >= min.z();
-}
+  void Remove(uint32_t slot, const btDbvtVolume& box) {
+    const SweepItem item = Item(slot, box);
+    if (Wide(item)) {
+      std::erase_if(wide_, [slot](const SweepItem& w) { return w.slot == slot; });
+    } else {
+      items_.erase(items_.begin() + Find(item));
+    }
+  }
 
-bool Meets(const FlatNode& node, const btVector3& min, const btVector3& max) {
-  return node.min.x() <= max.x() && node.max.x() >= min.x() && node.min.y() <= max.y() &&
-         node.max.y() >= min.y() && node.min.z() <= max.z() && node.max.z() >= min.z();
-}
+  // The entry's bounds were `from` and are `to` now; the item slides to its new place in the order.
+  void Move(uint32_t slot, const btDbvtVolume& from, const btDbvtVolume& to) {
+    const SweepItem item = Item(slot, to);
+    const SweepItem old = Item(slot, from);
+    if (Wide(item) || Wide(old)) {
+      Remove(slot, from);
+      Insert(slot, to);
+      return;
+    }
+    size_t at = Find(old);
+    items_[at] = item;
+    Widen(item);
+    while (at > 0 && Before(items_[at], items_[at - 1])) {
+      std::swap(items_[at], items_[at - 1]);
+      --at;
+    }
+    while (at + 1 < items_.size() && Before(items_[at + 1], items_[at])) {
+      std::swap(items_[at], items_[at + 1]);
+      ++at;
+    }
+  }
+
+  template <class Visit>
+  void Query(const btVector3& min, const btVector3& max, Visit&& visit) const {
+    for (const SweepItem& item : wide_) {
+      if (Meets(item, min, max)) visit(item.slot);
+    }
+    const int32_t first = Column(min.x() - widestX_);
+    const int32_t last = Column(max.x());
+    if (static_cast<int64_t>(last) - first > kMaxSearches) {
+      for (const SweepItem& item : items_) {
+        if (Meets(item, min, max)) visit(item.slot);
+      }
+      return;
+    }
+    const float fromZ = min.z() - widestZ_;
+    for (int32_t column = first; column <= last; ++column) {
+      const uint64_t end = Key(column, max.z());
+      for (size_t i = LowerBound(Key(column, fromZ)); i < items_.size() && items_[i].key <= end; ++i) {
+        if (Meets(items_[i], min, max)) visit(items_[i].slot);
+      }
+    }
+  }
+
+ private:
+  static constexpr float kColumn = 8.0f;
+  static constexpr float kWide = 16.0f;
+  static constexpr int64_t kMaxSearches = 64;  // a query reaching over more columns reads the whole list
+
+  static int32_t Column(float x) {
+    float column = std::floor(x / kColumn);
+    constexpr float kLimit = 1e9f;
+    if (!(column > -kLimit)) column = -kLimit;  // NaN too
+    if (!(column < kLimit)) column = kLimit;
+    return static_cast<int32_t>(column);
+  }
+  // Floats as unsigned numbers in the same order (NaN aside).
+  static uint32_t Ordered(float v) {
+    const auto bits = std::bit_cast<uint32_t>(v);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  }
+  static uint64_t Key(int32_t column, float z) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(column) ^ 0x80000000u) << 32) | Ordered(z);
+  }
+  static SweepItem Item(uint32_t slot, const btDbvtVolume& box) {
+    const btVector3& lo = box.Mins();
+    const btVector3& hi = box.Maxs();
+    return {Key(Column(lo.x()), lo.z()), lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), slot};
+  }
+  static bool Wide(const SweepItem& item) {
+    return !(item.maxX - item.minX <= kWide && item.maxZ - item.minZ <= kWide);
+  }
+  static bool Before(const SweepItem& a, const SweepItem& b) {
+    return a.key < b.key || (a.key == b.key && a.slot < b.slot);
+  }
+  // The same test as btDbvt's Intersect of two boxes.
+  static bool Meets(const SweepItem& item, const btVector3& min, const btVector3& max) {
+    return item.minX <= max.x() && item.maxX >= min.x() && item.minY <= max.y() && item.maxY >= min.y() &&
+           item.minZ <= max.z() && item.maxZ >= min.z();
+  }
+  void Widen(const SweepItem& item) {
+    widestX_ = std::max(widestX_, item.maxX - item.minX);
+    widestZ_ = std::max(widestZ_, item.maxZ - item.minZ);
+  }
+  // The first item whose key is not below `key`; a search without branches to mispredict.
+  size_t LowerBound(uint64_t key) const {
+    const SweepItem* base = items_.data();
+    size_t n = items_.size();
+    if (n == 0) return 0;
+    while (n > 1) {
+      const size_t half = n / 2;
+      base = base[half - 1].key < key ? base + half : base;
+      n -= half;
+    }
+    return static_cast<size_t>(base - items_.data()) + (base->key < key ? 1 : 0);
+  }
+  // Where the item sits (or would sit) in the order.
+  size_t Find(const SweepItem& item) const {
+    size_t i = LowerBound(item.key);
+    while (i < items_.size() && Before(items_[i], item)) ++i;
+    return i;
+  }
+
+  std::vector<SweepItem> items_;
+  std::vector<SweepItem> wide_;
+  // The widest item ever held in items_: never shrink, which only lengthens a query's reach.
+  float widestX_ = 0.0f;
+  float widestZ_ = 0.0f;
+};
 
 class Collector {
  public:
@@ -113,62 +227,19 @@ class Collector {
   uint32_t stamp_;
 };
 
-// btDbvt's box walk (same visiting order), fetching both children as soon as their parent is met: the nodes
-// are scattered over the heap, and the walk would otherwise wait on memory at every node.
-void WalkTree(const btDbvtNode* root, const btVector3& min, const btVector3& max,
-              std::vector<const btDbvtNode*>& stack, Collector& collector) {
-  stack.clear();
-  stack.push_back(root);
-  while (!stack.empty()) {
-    const btDbvtNode* node = stack.back();
-    stack.pop_back();
-    if (!Meets(node->volume, min, max)) continue;
-    if (node->isinternal()) {
-      __builtin_prefetch(node->childs[0]);
-      __builtin_prefetch(node->childs[1]);
-      stack.push_back(node->childs[0]);
-      stack.push_back(node->childs[1]);
-    } else {
-      collector.Process(static_cast<uint32_t>(node->dataAsInt));
-    }
-  }
-}
-
 }  // namespace
 
 class LayerIndex::Impl {
  public:
   std::array<btDbvt, kLayers> trees;
-  std::array<std::vector<FlatNode>, kLayers> flat;
-  uint32_t occupied = 0;   // layers whose tree has entries
-  uint32_t flatStale = 0;  // layers whose tree changed since it was last flattened
-  // Layers whose entries changed since the last rebalance, and in the interval before it. A layer that keeps
-  // changing (movers) is walked as a tree: a flat copy would be out of date before the next query.
-  uint32_t changed = 0;
-  uint32_t changedBefore = 0;
-
-  void Touch(int layer) {
-    flatStale |= 1u << layer;
-    changed |= 1u << layer;
-  }
-
-  // The layer's flat copy, brought up to date if the layer sits still; null when the tree must be walked.
-  const std::vector<FlatNode>* Flat(int layer) {
-    const uint32_t bit = 1u << layer;
-    if (flatStale & bit) {
-      if ((changed | changedBefore) & bit) return nullptr;
-      flat[layer].clear();
-      Flatten(trees[layer].m_root, flat[layer]);
-      flatStale &= ~bit;
-    }
-    return &flat[layer];
-  }
+  std::array<SweepList, kLayers> sweeps;
+  uint32_t occupied = 0;  // layers whose tree has entries
   std::vector<Entry> entries;
+  std::array<std::vector<Leaf>, kLayers> leaves;  // per layer, by slot
   // Per layer, the slots whose moves wait for the layer's next query: a layer nobody asks about (hit zones
   // between shots) costs a moving body nothing.
   std::array<std::vector<uint32_t>, kLayers> pending;
   std::vector<uint32_t> stamps;
-  std::vector<const btDbvtNode*> walk;
   uint32_t stamp = 0;
   std::vector<std::pair<const btDbvtNode*, float>> rayStack;
 
@@ -189,10 +260,14 @@ class LayerIndex::Impl {
         continue;  // removed meanwhile
       }
       entry.pendingLayers &= ~bit;
-      btDbvtVolume volume = entry.pending;
-      if (trees[layer].update(entry.leaves[layer], volume, kMargin)) {
-        Touch(layer);
+      Leaf& leaf = leaves[layer][slot];
+      if (leaf.box.Contain(entry.pending)) {
+        continue;
       }
+      btDbvtVolume volume = entry.pending;
+      trees[layer].update(leaf.node, volume, kMargin);
+      sweeps[layer].Move(slot, leaf.box, leaf.node->volume);
+      leaf.box = leaf.node->volume;
     }
     pending[layer].clear();
   }
@@ -227,9 +302,11 @@ void LayerIndex::Insert(uint32_t slot, uint32_t layers, glm::vec3 min, glm::vec3
   for (uint32_t bits = layers; bits != 0; bits &= bits - 1) {
     const int layer = std::countr_zero(bits);
     btDbvtNode* leaf = impl_->trees[layer].insert(volume, nullptr);
-    impl_->Touch(layer);
     leaf->dataAsInt = static_cast<int>(slot);
-    entry.leaves[layer] = leaf;
+    std::vector<Leaf>& leaves = impl_->leaves[layer];
+    if (slot >= leaves.size()) leaves.resize(slot + 1);
+    leaves[slot] = {leaf, volume};
+    impl_->sweeps[layer].Insert(slot, volume);
   }
   impl_->occupied |= layers;
 }
@@ -248,9 +325,10 @@ void LayerIndex::Remove(uint32_t slot) {
   entry.pendingLayers = 0;
   for (uint32_t bits = entry.layers; bits != 0; bits &= bits - 1) {
     const int layer = std::countr_zero(bits);
-    impl_->trees[layer].remove(entry.leaves[layer]);
-    impl_->Touch(layer);
-    entry.leaves[layer] = nullptr;
+    Leaf& leaf = impl_->leaves[layer][slot];
+    impl_->sweeps[layer].Remove(slot, leaf.box);
+    impl_->trees[layer].remove(leaf.node);
+    leaf.node = nullptr;
   }
   entry.layers = 0;
 }
@@ -260,22 +338,11 @@ void LayerIndex::QueryBox(uint32_t mask, glm::vec3 min, glm::vec3 max, std::vect
   const btVector3 lo = ToBt(min);
   const btVector3 hi = ToBt(max);
   impl_->ForLayers(mask, [&](btDbvt& tree) {
-    const std::vector<FlatNode>* flat = impl_->Flat(static_cast<int>(&tree - impl_->trees.data()));
-    if (flat == nullptr) {
-      WalkTree(tree.m_root, lo, hi, impl_->walk, collector);
-      return;
-    }
-    const std::vector<FlatNode>& nodes = *flat;
-    for (size_t i = 0; i < nodes.size();) {
-      const FlatNode& node = nodes[i];
-      if (!Meets(node, lo, hi)) {
-        i = node.next;
-        continue;
-      }
-      if (node.slot >= 0) collector.Process(static_cast<uint32_t>(node.slot));
-      ++i;
-    }
+    const auto layer = static_cast<size_t>(&tree - impl_->trees.data());
+    impl_->sweeps[layer].Query(lo, hi, [&](uint32_t slot) { collector.Process(slot); });
   });
+  // Slot order: the caller's ties (two obstacles met at once) fall the same way whatever the index's layout.
+  std::sort(out.begin(), out.end());
 }
 
 void LayerIndex::TraceRay(uint32_t mask, glm::vec3 origin, glm::vec3 unitDirection, float maxDistance,
@@ -334,10 +401,6 @@ void LayerIndex::Rebalance() {
     btDbvt& tree = impl_->trees[std::countr_zero(bits)];
     if (tree.m_root) tree.optimizeIncremental(1 + tree.m_leaves / 100);
   }
-  // Rebalancing moves leaves about.
-  impl_->flatStale |= impl_->occupied;
-  impl_->changedBefore = impl_->changed;
-  impl_->changed = 0;
 }
 
 }  // namespace physics

@@ -24,7 +24,7 @@ class LayerIndex {
   void Update(uint32_t slot, glm::vec3 min, glm::vec3 max);
   void Remove(uint32_t slot);
 
-  // Slots on a layer of `mask` whose padded bounds meet the box, each once, in tree order.
+  // Slots on a layer of `mask` whose padded bounds meet the box, each once, in slot order.
   void QueryBox(uint32_t mask, glm::vec3 min, glm::vec3 max, std::vector<uint32_t>& out);
   // Visits each slot on a layer of `mask` whose padded bounds the ray enters within reach, each once, nearest
   // bounds first. `visit` returns the reach from then on (the nearest hit so far), which prunes the rest.

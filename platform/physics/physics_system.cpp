@@ -134,7 +134,13 @@ void PhysicsSystem::Detach(Collider& collider) {
 
 void PhysicsSystem::PushMovedObjects() {
   ParentMemo memo;
-  for (Entry& entry : entries_) {
+  // Colliders and their objects lie about the heap: each is fetched a few entries ahead of its turn.
+  constexpr size_t kAhead = 8;
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(entries_[i + kAhead].collider);
+    if (i + kAhead / 2 < count) __builtin_prefetch(&entries_[i + kAhead / 2].collider->transform());
+    Entry& entry = entries_[i];
     const Pose pose = PoseAt(PlacementOf(entry.collider->transform(), memo), entry.collider->center);
     if (SamePose(pose, entry.pose)) continue;
     world_.SetTransform(entry.collider->body_, pose);

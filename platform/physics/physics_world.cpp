@@ -536,6 +536,9 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
   // Kinematic bodies join the simulation only where a dynamic body could meet them, so walking NPCs cost
   // Bullet nothing while no crate, grenade or ragdoll is around.
   void BringKinematicsNearDynamics() {
+    if (dynamic_.empty()) {
+      return;  // nothing for a kinematic body to meet; spares a look at every body that moved
+    }
     const glm::vec3 reach(kSimulationReach);
     for (BodyId id : moved_) {
       Body* body = table_.Find(id);
