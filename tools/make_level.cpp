@@ -154,7 +154,8 @@ Node Setting(const std::string& name, const std::string& label, double y, double
                  {"onValueChanged", {{{"target", "GameManager"}, {"call", "GameManager." + call}}}}})});
   return n;
 }
-Node SliderNode(const std::string& name, Json rect, double max, double value, bool interactable) {
+Node SliderNode(const std::string& name, Json rect, double max, double value, bool interactable,
+                double lowShare = 0) {
   Node n = Named(name);
   n.fields["components"] = Json::array({std::move(rect),
                                         {{"type", "Image"}, {"color", {0.3, 0.3, 0.3, 1}}},
@@ -163,6 +164,8 @@ Node SliderNode(const std::string& name, Json rect, double max, double value, bo
                                          {"maxValue", max},
                                          {"value", value},
                                          {"interactable", interactable}}});
+  // Only a read-out that warns names its low share, so the scene of every other slider stays as it was.
+  if (lowShare > 0) n.fields["components"][2]["lowShare"] = lowShare;
   return n;
 }
 
@@ -170,7 +173,8 @@ Node PlayHud() {
   Node play = Named("GamePlayPanel");
   play.fields["components"] = Json::array({Rect(0, 0, 1, 1)});
   play.children.push_back(Label("HealthLabel", "生命", Place(0, 1, 60, -44, 80, 36), 26));
-  play.children.push_back(SliderNode("HealthSlider", Place(0, 1, 260, -44, 320, 24), 100, 100, false));
+  play.children.push_back(SliderNode("HealthSlider", Place(0, 1, 260, -44, 320, 24), 100, 100, false,
+                                     /*lowShare=*/0.3));
   play.children.push_back(
       Button("PauseButton", "暂停", Place(0, 1, 90, -110, 150, 60), kBack, "OnPauseButton"));
   play.children.push_back(

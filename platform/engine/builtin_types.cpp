@@ -51,6 +51,7 @@ void RegisterBuiltinTypes(TypeRegistry& registry) {
       .Field("maxValue", &Slider::maxValue)
       .Field("wholeNumbers", &Slider::wholeNumbers)
       .Field("interactable", &Slider::interactable)
+      .Field("lowShare", &Slider::lowShare)
       .Field("value", &Slider::value_)
       .Field("onValueChanged", &Slider::onValueChangedCalls);
   registry.Register<Scrollbar>("Scrollbar")

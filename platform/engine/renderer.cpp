@@ -62,11 +62,8 @@ void AddImage(const Image& image, const UiBox& box, float scale, float alpha, bo
 
 constexpr Color kLowBar{0.85f, 0.15f, 0.1f, 1};
 
-// A read-out of points (not a control, a range of whole points rather than a fraction: hit points) shows
-// red once less than 30 % is left; a loading bar, a fraction, never does.
-bool RunningLow(const Slider& slider, float share) {
-  return !slider.interactable && slider.maxValue - slider.minValue >= 10 && share < 0.3f;
-}
+// A read-out that names a low share (hit points) shows red below it; other bars never do.
+bool RunningLow(const Slider& slider, float share) { return share < slider.lowShare; }
 
 // Controls without child graphics of their own get a plain bar: the slider's filled part, the scrollbar's
 // handle.

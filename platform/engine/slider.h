@@ -15,6 +15,8 @@ class Slider : public Component {
   float maxValue = 1;
   bool wholeNumbers = false;
   bool interactable = true;
+  // A read-out such as hit points shows its bar in the warning colour below this share of its range; 0 never.
+  float lowShare = 0;
   Event<float> onValueChanged;
   std::vector<PersistentCall> onValueChangedCalls;
 

@@ -91,10 +91,10 @@ TEST_F(Frame, AHitPointReadOutRunningLowShowsRed) {
     bool red;
   };
   const Case cases[] = {
-      {R"("maxValue": 100, "value": 29, "interactable": false)", true},
-      {R"("maxValue": 100, "value": 30, "interactable": false)", false},
-      {R"("maxValue": 100, "value": 10)", false},                        // a control the player drags
-      {R"("maxValue": 1, "value": 0.1, "interactable": false)", false},  // a loading bar
+      {R"("maxValue": 100, "value": 29, "lowShare": 0.3)", true},
+      {R"("maxValue": 100, "value": 30, "lowShare": 0.3)", false},
+      {R"("maxValue": 100, "value": 10)", false},  // a bar that names no low share: a control, a loading bar
+      {R"("maxValue": 1, "value": 0.1, "lowShare": 0.3)", true},
   };
   for (const Case& c : cases) {
     LoadText("Hud", std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
