@@ -7,6 +7,7 @@
 #include "platform/kit/body_part_damage.h"
 #include "platform/kit/npc_damage.h"
 #include "platform/kit/shooter_arsenal.h"
+#include "platform/minimap/minimap_pin.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ void MissionKitHooks::OnNpcDeath(kit::NpcDamage& npc) {
   // end of this frame, maybe before its step ran, and a win checked earlier in the next frame must already
   // see the last kill's reward.
   CountKill(npc);
+  // The minimap shows the soldiers still standing; a ragdoll stays in the scene, so its pin goes off here.
+  if (auto* pin = npc.GetComponent<minimap::MinimapPin>()) pin->set_enabled(false);
 }
 
 void MissionKitHooks::OnArsenalStart(kit::ShooterArsenal& arsenal) {

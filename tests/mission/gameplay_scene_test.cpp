@@ -10,6 +10,7 @@
 #include "mission/select_path.h"
 #include "platform/kit/kit_commands.h"
 #include "platform/kit/npc_brain.h"
+#include "platform/minimap/minimap_pin.h"
 #include "platform/physics/raycast_hit.h"
 #include "tests/mission/layout_grid.h"
 #include "tests/mission/mission_fixture.h"
@@ -101,6 +102,28 @@ TEST_F(GamePlaySceneTest, ThePlayerWalksUpToASoldierOfMissionZeroAndShootsItDead
   Frames(1);
   EXPECT_EQ(Game()->enemyKilled, 1);
   EXPECT_EQ(Game()->currentReward, 100);
+}
+
+TEST_F(GamePlaySceneTest, FallenSoldiersLeaveTheMinimap) {
+  Open(0);
+  CloseTutorial();
+  Game()->isVideoCancel = true;
+  std::vector<engine::Handle<minimap::MinimapPin>> pins;
+  for (const char* soldier : {"Soldier1", "Soldier2", "Soldier3"}) {
+    pins.emplace_back(ComponentAt<minimap::MinimapPin>(std::string("Missions/Mission0/") + soldier));
+    ASSERT_TRUE(pins.back()) << soldier;
+  }
+  Frames(1);
+  for (const auto& pin : pins) ASSERT_TRUE(pin->markerImage) << "a living soldier is on the map";
+  std::string error;
+  ASSERT_EQ(kit::KillNpcs(engine, true, error), 3) << error;
+  Frames(2);
+  for (const auto& pin : pins) {
+    if (!pin) continue;  // replaced by its dead body
+    EXPECT_FALSE(pin->isActiveAndEnabled()) << pin->gameObject().name();
+    EXPECT_FALSE(pin->markerImage && pin->markerImage->gameObject().activeSelf())
+        << pin->gameObject().name() << ": its dot is gone";
+  }
 }
 
 TEST_F(GamePlaySceneTest, MissionFourIsWonByWalkingIntoTheEndZoneAndPaysOnce) {
