@@ -41,7 +41,7 @@ std::shared_ptr<Texture> AssetCache::TextureAt(const std::string& path, std::str
     error = path + " is not a path inside assets";
     return nullptr;
   }
-  auto texture = Texture::LoadPng(file, error);
+  auto texture = !drawing_ || drawing_() ? Texture::LoadPng(file, error) : Texture::LoadPngSize(file, error);
   if (texture) textures_[path] = texture;
   return texture;
 }

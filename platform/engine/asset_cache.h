@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,7 +18,10 @@ struct ParsedScene;
 
 class AssetCache {
  public:
-  explicit AssetCache(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+  // `drawing`, asked at each texture's load: false while nothing is drawn, when textures keep their size
+  // without pixels. None: always decoded.
+  explicit AssetCache(std::filesystem::path assetsDir, std::function<bool()> drawing = {})
+      : assetsDir_(std::move(assetsDir)), drawing_(std::move(drawing)) {}
 
   // Null with `error` set when the file is missing, unreadable or escapes the assets folder.
   std::shared_ptr<AudioClip> Clip(const std::string& path, std::string& error);
@@ -31,6 +35,7 @@ class AssetCache {
 
  private:
   std::filesystem::path assetsDir_;
+  std::function<bool()> drawing_;
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;

@@ -73,16 +73,38 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)), id_(nextTextureId++) {}
 
-std::shared_ptr<Texture> Texture::DecodePng(std::string name, const std::vector<uint8_t>& bytes,
-                                            std::string& error) {
-  int w = 0, h = 0, channels = 0;
-  if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-    error = name + ": file too large";
+namespace {
+
+bool FitsStb(const std::string& name, const std::vector<uint8_t>& bytes, std::string& error) {
+  if (bytes.size() <= static_cast<size_t>(INT32_MAX)) return true;
+  error = name + ": file too large";
+  return false;
+}
+
+void StbError(const std::string& name, std::string& error) {
+  error = name + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode");
+}
+
+// The file's bytes, then `decode` on them, named after the file.
+template <class Decode>
+std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, std::string& error, Decode decode) {
+  std::vector<uint8_t> bytes;
+  if (!ReadAll(file, bytes)) {
+    error = "cannot read " + file.string();
     return nullptr;
   }
+  return decode(file.stem().string(), bytes, error);
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::DecodePng(std::string name, const std::vector<uint8_t>& bytes,
+                                            std::string& error) {
+  if (!FitsStb(name, bytes, error)) return nullptr;
+  int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (pixels == nullptr) {
-    error = name + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode");
+    StbError(name, error);
     return nullptr;
   }
   std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * h * 4);
@@ -90,13 +112,25 @@ std::shared_ptr<Texture> Texture::DecodePng(std::string name, const std::vector<
   return std::make_shared<Texture>(std::move(name), w, h, std::move(rgba));
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std::string& error) {
-  std::vector<uint8_t> bytes;
-  if (!ReadAll(file, bytes)) {
-    error = "cannot read " + file.string();
+std::shared_ptr<Texture> Texture::DecodePngSize(std::string name, const std::vector<uint8_t>& bytes,
+                                                std::string& error) {
+  if (!FitsStb(name, bytes, error)) return nullptr;
+  int w = 0, h = 0, channels = 0;
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) == 0) {
+    StbError(name, error);
     return nullptr;
   }
-  return DecodePng(file.stem().string(), bytes, error);
+  return std::make_shared<Texture>(std::move(name), w, h, std::vector<uint8_t>{});
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, std::string& error) {
+  return LoadFile(file, error, &Texture::DecodePng);
+}
+
+// The whole file even so: a palette picture's header runs on to its first data chunk. Reading is cheap;
+// inflating the pixels is what a run that never draws saves.
+std::shared_ptr<Texture> Texture::LoadPngSize(const std::filesystem::path& file, std::string& error) {
+  return LoadFile(file, error, &Texture::DecodePngSize);
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot) {

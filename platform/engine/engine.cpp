@@ -43,7 +43,7 @@ Engine::Engine(EngineOptions options)
     : assetsDir_(options.assetsDir),
       backend_(OrNull(std::move(options.backend))),
       application_(options.assetsDir, options.dataDir, options.platform, options.editor, backend_.get()),
-      assets_(options.assetsDir),
+      assets_(options.assetsDir, [this] { return backend_->WantsDrawList(); }),
       scenes_(*this) {
   RegisterBuiltinTypes(registry_);
   prefs_ = Preferences::OpenForRun(options.dataDir, scratchDir_);

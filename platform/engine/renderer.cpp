@@ -26,12 +26,14 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void SetTexture(backend::DrawRect& r, const Texture* texture) {
-  if (texture == nullptr) return;
-  r.rgba = &texture->pixels();
-  r.textureWidth = texture->width();
-  r.textureHeight = texture->height();
-  r.textureId = texture->id();
+// A picture read while nothing drew has no pixels: it is drawn as its colour.
+template <class Draw>
+void SetTexture(Draw& d, const Texture* texture) {
+  if (texture == nullptr || !texture->hasPixels()) return;
+  d.rgba = &texture->pixels();
+  d.textureWidth = texture->width();
+  d.textureHeight = texture->height();
+  d.textureId = texture->id();
 }
 
 backend::DrawRect RectAt(const UiBox& box, float scale, Color c, float alpha) {
@@ -224,12 +226,7 @@ void Renderer::WalkWorld(GameObject& object, const glm::mat4& parent, double now
       m.sky = PullIntoSky(*kind, placed);
       Copy(placed, m.model);
       m.r = mesh->color.r, m.g = mesh->color.g, m.b = mesh->color.b, m.a = mesh->color.a;
-      if (const Texture* texture = mesh->texture.get()) {
-        m.rgba = &texture->pixels();
-        m.textureWidth = texture->width();
-        m.textureHeight = texture->height();
-        m.textureId = texture->id();
-      }
+      SetTexture(m, mesh->texture.get());
       out.meshes.push_back(m);
     }
   }

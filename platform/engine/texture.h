@@ -1,4 +1,4 @@
-// An RGBA image in memory, decoded from PNG (stb) or made by code.
+// An RGBA image in memory, decoded from PNG (stb) or made by code; or only its size, where nothing draws.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +16,20 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const { return rgba_; }
+  // False for a picture read for its size only (see LoadPngSize).
+  bool hasPixels() const { return !rgba_.empty(); }
   uint64_t id() const { return id_; }
 
   // Decodes PNG bytes; null with `error` set on failure. Safe on any thread.
   static std::shared_ptr<Texture> DecodePng(std::string name, const std::vector<uint8_t>& bytes,
                                             std::string& error);
   static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file, std::string& error);
+  // Only the size from the header, no pixels: for a run that never draws, where layouts still need the
+  // picture's size. The same errors as above for a missing file or one that is no PNG; a body that is
+  // damaged past the header goes unnoticed.
+  static std::shared_ptr<Texture> DecodePngSize(std::string name, const std::vector<uint8_t>& bytes,
+                                                std::string& error);
+  static std::shared_ptr<Texture> LoadPngSize(const std::filesystem::path& file, std::string& error);
 
  private:
   std::string name_;

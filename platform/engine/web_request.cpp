@@ -17,7 +17,8 @@ std::shared_ptr<WebRequest> WebRequest::GetTexture(Engine& engine, const std::st
   auto request = std::shared_ptr<WebRequest>(new WebRequest());
   request->url_ = url;
   WebRequest* raw = request.get();
-  request->worker_ = std::thread([raw, url] {
+  const bool drawing = engine.backend().WantsDrawList();
+  request->worker_ = std::thread([raw, url, drawing] {
     const std::string scheme = "file://";
     if (url.rfind(scheme, 0) != 0) {
       raw->pendingError_ = "unsupported URL (only file:// is served): " + url;
@@ -29,7 +30,8 @@ std::shared_ptr<WebRequest> WebRequest::GetTexture(Engine& engine, const std::st
       } else {
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string name = std::filesystem::path(path).stem().string();
-        raw->pending_ = Texture::DecodePng(name, bytes, raw->pendingError_);
+        raw->pending_ = drawing ? Texture::DecodePng(name, bytes, raw->pendingError_)
+                                : Texture::DecodePngSize(name, bytes, raw->pendingError_);
       }
     }
     raw->workerDone_ = true;

@@ -1,8 +1,10 @@
 // Texture requests for file:// URLs: decoded on a worker, completed only at a frame boundary, awaitable by a
-// routine; anything else ends with an error and no texture.
+// routine; anything else ends with an error and no texture. And pictures from the assets folder, which a run
+// that never draws reads for their size only.
 #include <chrono>
 #include <thread>
 
+#include "platform/engine/asset_cache.h"
 #include "platform/engine/texture.h"
 #include "platform/engine/web_request.h"
 #include "tests/engine/engine_fixture.h"
@@ -44,17 +46,22 @@ class WebRequests : public enginetest::EngineTest {
 };
 
 TEST_F(WebRequests, PngCompletesAtAFrameBoundary) {
-  auto request = engine::WebRequest::GetTexture(engine, WritePng("picture.png"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(request->isDone()) << "however long the worker took, the game sees the result only in a frame";
-  FinishWithFrames(*request);
-  ASSERT_TRUE(request->isDone());
-  EXPECT_EQ(request->error(), "");
-  ASSERT_NE(request->texture(), nullptr);
-  EXPECT_EQ(request->texture()->width(), 3);
-  EXPECT_EQ(request->texture()->height(), 2);
-  EXPECT_EQ(request->texture()->pixels(), kPixels);
-  EXPECT_EQ(request->progress(), 1.0f);
+  // A run that draws gets the pixels; one that never draws only the size.
+  for (const bool drawing : {true, false}) {
+    static_cast<backend::NullBackend&>(engine.backend()).keepFrames = drawing;
+    auto request = engine::WebRequest::GetTexture(engine, WritePng("picture.png"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(request->isDone())
+        << "however long the worker took, the game sees the result only in a frame";
+    FinishWithFrames(*request);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->error(), "");
+    ASSERT_NE(request->texture(), nullptr);
+    EXPECT_EQ(request->texture()->width(), 3);
+    EXPECT_EQ(request->texture()->height(), 2);
+    EXPECT_EQ(request->texture()->pixels(), drawing ? kPixels : std::vector<uint8_t>{});
+    EXPECT_EQ(request->progress(), 1.0f);
+  }
 }
 
 TEST_F(WebRequests, RoutineAwaitsTheRequest) {
@@ -87,6 +94,23 @@ TEST_F(WebRequests, FailuresEndWithAnError) {
     ASSERT_TRUE(request->isDone()) << c.name;
     EXPECT_EQ(request->texture(), nullptr) << c.name;
     EXPECT_NE(request->error().find(c.error), std::string::npos) << c.name << ": " << request->error();
+  }
+}
+
+TEST_F(WebRequests, AssetPicturesKeepOnlyTheirSizeWhileNothingDraws) {
+  WritePng("picture.png");
+  assets.Write("streaming/not-a-png.png", "plain text");
+  for (const bool drawing : {true, false}) {
+    engine::AssetCache cache(assets.root(), [drawing] { return drawing; });
+    std::string error;
+    auto texture = cache.TextureAt("streaming/picture.png", error);
+    ASSERT_NE(texture, nullptr) << error;
+    EXPECT_EQ(texture->name(), "picture");
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(texture->hasPixels(), drawing);
+    EXPECT_EQ(cache.TextureAt("streaming/not-a-png.png", error), nullptr) << "drawing " << drawing;
+    EXPECT_NE(error.find("not-a-png"), std::string::npos) << error;
   }
 }
 
