@@ -14,7 +14,7 @@
 #include "platform/engine/log.h"
 #ifdef DOSSIER_WINDOW
 #include "app/window_runner.h"
-#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/window_loader.h"
 #endif
 
 namespace {
@@ -42,11 +42,11 @@ bool WantsWindow(const app::Options& options) {
 
 #ifdef DOSSIER_WINDOW
 int PlayInWindow(app::Options& options, bool& fellBack) {
-  backend::sdl::WindowOptions window;
+  backend::WindowOptions window;
   window.vsync = !options.screenshot;
   std::string error;
-  auto sdl = backend::sdl::SdlBackend::Create(window, error);
-  if (!sdl) {
+  auto opened = backend::OpenWindow(window, error);
+  if (!opened) {
     if (options.screenshot || options.record) {
       std::cerr << "dossier: " << (options.screenshot ? "--screenshot" : "--record")
                 << " needs a window: " << error << std::endl;
@@ -56,10 +56,10 @@ int PlayInWindow(app::Options& options, bool& fellBack) {
     fellBack = true;
     return 0;
   }
-  if (!sdl->fontError().empty()) std::cerr << "dossier: " << sdl->fontError() << std::endl;
-  if (!sdl->audioError().empty()) std::cerr << "dossier: " << sdl->audioError() << std::endl;
-  backend::sdl::SdlBackend& view = *sdl;
-  std::unique_ptr<backend::Backend> backend = std::move(sdl);
+  if (!opened->fontError().empty()) std::cerr << "dossier: " << opened->fontError() << std::endl;
+  if (!opened->audioError().empty()) std::cerr << "dossier: " << opened->audioError() << std::endl;
+  backend::WindowBackend& view = *opened;
+  std::unique_ptr<backend::Backend> backend = std::move(opened);
   if (options.record) {
     auto file = std::make_unique<std::ofstream>(*options.record);
     if (!*file) {

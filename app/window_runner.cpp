@@ -12,7 +12,7 @@
 #include "app/mission_pause.h"
 #include "app/scenario.h"
 #include "app/script_file.h"
-#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/window_backend.h"
 #include "platform/engine/engine.h"
 
 namespace app {
@@ -23,7 +23,7 @@ namespace {
 class MouseHold {
  public:
   // Called before each frame, with what the last frame's input said.
-  void Update(engine::Engine& engine, backend::sdl::SdlBackend& window) {
+  void Update(engine::Engine& engine, backend::WindowBackend& window) {
     const engine::Input& input = engine.input();
     const bool escaped = input.GetKeyDown(engine::KeyCode::Escape) || input.focusLost();
     if (escaped || !window.hasFocus()) released_ = true;
@@ -55,7 +55,7 @@ bool RunScript(Game& game, const Options& options, std::ostream& out, std::ostre
 
 }  // namespace
 
-int RunWindow(Game& game, backend::sdl::SdlBackend& window, const Options& options, std::ostream& out,
+int RunWindow(Game& game, backend::WindowBackend& window, const Options& options, std::ostream& out,
               std::ostream& err) {
   engine::Engine& engine = game.engine();
   if (options.script) {

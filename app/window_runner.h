@@ -6,8 +6,8 @@
 
 #include "app/options.h"
 
-namespace backend::sdl {
-class SdlBackend;
+namespace backend {
+class WindowBackend;
 }
 
 namespace app {
@@ -16,7 +16,7 @@ class Game;
 
 // Until the game quits; with --screenshot, `frames` frames (after the script when there is one), the
 // picture, then exit. The exit status: 0, or 1 when the script or the picture failed.
-int RunWindow(Game& game, backend::sdl::SdlBackend& window, const Options& options, std::ostream& out,
+int RunWindow(Game& game, backend::WindowBackend& window, const Options& options, std::ostream& out,
               std::ostream& err);
 
 }  // namespace app

@@ -20,7 +20,7 @@
 namespace {
 
 std::unique_ptr<backend::sdl::SdlBackend> OpenWindow(benchmark::State& state) {
-  backend::sdl::WindowOptions options;
+  backend::WindowOptions options;
   options.vsync = false;
   std::string error;
   auto window = backend::sdl::SdlBackend::Create(options, error);

@@ -7,11 +7,8 @@ add_library(main SHARED ${CMAKE_SOURCE_DIR}/app/android_main.cpp ${CMAKE_SOURCE_
 set_source_files_properties(${CMAKE_SOURCE_DIR}/app/main.cpp PROPERTIES COMPILE_DEFINITIONS
                             "main=DossierMain;SDL_MAIN_HANDLED")
 target_link_libraries(main PRIVATE dossier_app SDL2::SDL2 GLESv3 EGL log android)
-# The window backend, once its folder builds one here (it draws with GLES 3.0 on Android).
-if(TARGET dossier_backend_sdl)
-  target_link_libraries(main PRIVATE dossier_backend_sdl)
-  target_compile_definitions(main PRIVATE DOSSIER_WINDOW)
-endif()
+# The window backend comes with dossier_app (linked in, no module) once its folder builds one here (it draws
+# with GLES 3.0 on Android).
 target_link_options(main PRIVATE "LINKER:--undefined=JNI_OnLoad")
 
 set(DOSSIER_APK_ASSETS ${CMAKE_BINARY_DIR}/apk-assets CACHE PATH "where the APK's assets are staged")

@@ -17,10 +17,18 @@ namespace {
 
 std::atomic<uint64_t> nextTextureId{1};
 
+// In one read of the size the file has: a byte at a time through a stream iterator cost more than the rest
+// of loading the start-up scene's sounds.
 bool ReadAll(const std::filesystem::path& file, std::vector<uint8_t>& out) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  out.resize(ec ? 0 : size);
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<size_t>(in.gcount()));
+  // What the size did not tell (a file grown since, or one without a size) follows as it comes.
+  if (in) out.insert(out.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
 }
 

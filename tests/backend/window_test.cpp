@@ -86,7 +86,7 @@ int RunDossier(const std::string& args) {
 
 std::unique_ptr<backend::sdl::SdlBackend> OpenWindow() {
   std::string error;
-  backend::sdl::WindowOptions options;
+  backend::WindowOptions options;
   options.vsync = false;
   auto window = backend::sdl::SdlBackend::Create(options, error);
   EXPECT_TRUE(window) << "no window: " << error;

@@ -50,6 +50,25 @@ endfunction()
 run_game("")
 expect_menu("installed game")
 
+# The installed window module is the one loaded: SDL inside it answers for an unknown video driver, and once it
+# is broken the failure names it, though the build tree's module is intact.
+if(WINDOW_MODULE)
+  if(NOT EXISTS "${root}/${WINDOW_MODULE}")
+    message(FATAL_ERROR "not installed: ${WINDOW_MODULE}")
+  endif()
+  function(expect_window_error what pattern)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=no-such-driver ${EMULATOR} "${root}/bin/dossier"
+                            --data-dir "${WORK}/data" --screenshot "${WORK}/shot.png"
+                    RESULT_VARIABLE code ERROR_VARIABLE stderr OUTPUT_QUIET)
+    if(NOT code EQUAL 1 OR NOT stderr MATCHES "--screenshot needs a window: ${pattern}")
+      message(FATAL_ERROR "${what}: expected an error matching ${pattern}; rc=${code}\nstderr:\n${stderr}")
+    endif()
+  endfunction()
+  expect_window_error("installed window module" "no display: no-such-driver not available")
+  file(WRITE "${root}/${WINDOW_MODULE}" "not a library")
+  expect_window_error("broken installed window module" "cannot load the window module ${root}/${WINDOW_MODULE}")
+endif()
+
 # The installed assets are the ones read: break them and the run fails, though the source tree is intact.
 file(COPY "${assets}/" DESTINATION "${WORK}/spare")
 file(WRITE "${assets}/scenes/build.json" "{")

@@ -10,27 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/backend/sdl/event_translation.h"
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/sdl_audio.h"
+#include "platform/backend/window_backend.h"
 
 namespace backend::sdl {
-
-struct WindowOptions {
-  int width = 1280;
-  int height = 720;
-  bool vsync = true;
-  bool fullscreen = false;
-  std::string title = "Dossier";
-  std::string fontPath;  // empty: the CJK font found on the system
-};
 
 // The CJK font the UI uses: $DOSSIER_FONT, else WenQuanYi Micro Hei from Debian's fonts-wqy-microhei; empty
 // when neither exists.
 std::string FindUiFont();
 
-class SdlBackend : public Backend {
+class SdlBackend final : public WindowBackend {
  public:
   // Null with `error` set when there is no display or no usable GL context.
   static std::unique_ptr<SdlBackend> Create(const WindowOptions& options, std::string& error);
@@ -53,23 +44,19 @@ class SdlBackend : public Backend {
 
   void OpenURL(const std::string& url) override;
 
-  // The next presented frame is also written to `path` as a PNG; `captureError` tells how it went.
-  void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
-  bool captured() const { return captured_; }
-  const std::string& captureError() const { return captureError_; }
+  void CaptureNextFrame(std::string path) override { capturePath_ = std::move(path); }
+  bool captured() const override { return captured_; }
+  const std::string& captureError() const override { return captureError_; }
 
-  // A mission holds the mouse: relative motion only, no pointer. Released while the window has no focus.
-  void SetMouseCaptured(bool captured);
-  void SetFullscreen(bool fullscreen);
-  bool hasFocus() const { return focused_; }
+  void SetMouseCaptured(bool captured) override;
+  void SetFullscreen(bool fullscreen) override;
+  bool hasFocus() const override { return focused_; }
 
-  // What the start-up found, for the one line the game prints.
-  const std::string& glDescription() const { return glDescription_; }
-  const std::string& fontError() const { return fontError_; }
-  const std::string& audioError() const { return audioError_; }
-  int lastDrawCalls() const { return renderer_->lastDrawCalls(); }
-  // Seconds the last Present took (drawing and the buffer swap).
-  double lastPresentSeconds() const { return presentSeconds_; }
+  const std::string& glDescription() const override { return glDescription_; }
+  const std::string& fontError() const override { return fontError_; }
+  const std::string& audioError() const override { return audioError_; }
+  int lastDrawCalls() const override { return renderer_->lastDrawCalls(); }
+  double lastPresentSeconds() const override { return presentSeconds_; }
 
  private:
   SdlBackend() = default;
