@@ -20,15 +20,13 @@ std::string LastDlError() {
 }  // namespace
 
 std::vector<std::filesystem::path> WindowModuleCandidates(const std::filesystem::path& executable,
-                                                          const std::filesystem::path& installed,
-                                                          const std::filesystem::path& built) {
+                                                          const std::filesystem::path& installed) {
   std::vector<std::filesystem::path> out;
   if (!executable.empty()) {
     const auto dir = executable.parent_path();
     out.push_back((dir / installed / kWindowModuleFile).lexically_normal());
     out.push_back(dir / kWindowModuleFile);
   }
-  if (!built.empty()) out.push_back(built);
   return out;
 }
 
@@ -61,7 +59,7 @@ std::unique_ptr<WindowBackend> OpenWindow(const WindowOptions& options, std::str
   auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) executable.clear();
   const auto candidates =
-      WindowModuleCandidates(executable, DOSSIER_INSTALLED_WINDOW_DIR, DOSSIER_BUILT_WINDOW_MODULE);
+      WindowModuleCandidates(executable, DOSSIER_INSTALLED_WINDOW_DIR);
   std::string tried;
   for (const auto& module : candidates) {
     if (std::filesystem::is_regular_file(module, ec)) return OpenWindowFrom(module, options, error);

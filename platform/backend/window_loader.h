@@ -13,10 +13,10 @@
 namespace backend {
 
 // Where the module is looked for, in order: the installed library folder as seen from the executable's
-// folder (`installed`, relative to it), the executable's own folder (a portable copy), then `built`.
+// folder (`installed`, relative to it), then the executable's own folder (the build tree, a portable copy).
+// Only folders tied to the executable: code is never loaded from a path another user could have created.
 std::vector<std::filesystem::path> WindowModuleCandidates(const std::filesystem::path& executable,
-                                                          const std::filesystem::path& installed,
-                                                          const std::filesystem::path& built);
+                                                          const std::filesystem::path& installed);
 
 // The window from the module at `module`; null with `error` naming the module and what failed (it cannot be
 // loaded, is no window module, comes from another build, or there is no display).

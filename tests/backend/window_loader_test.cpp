@@ -13,26 +13,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(WindowModuleSearch, InstalledFolderThenBesideTheBinaryThenTheBuildTree) {
-  const fs::path built = "/src/build/platform/backend/libdossier_window.so";
+TEST(WindowModuleSearch, InstalledFolderThenBesideTheBinaryOnly) {
   struct Case {
     const char* name;
     fs::path executable;
-    fs::path built;
     std::vector<fs::path> expected;
   } cases[] = {
       {"installed",
        "/opt/game/bin/dossier",
-       built,
-       {"/opt/game/lib/dossier/libdossier_window.so", "/opt/game/bin/libdossier_window.so", built}},
-      {"executable unknown", "", built, {built}},
-      {"no build tree",
-       "/opt/game/bin/dossier",
-       "",
        {"/opt/game/lib/dossier/libdossier_window.so", "/opt/game/bin/libdossier_window.so"}},
+      {"executable unknown", "", {}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(backend::WindowModuleCandidates(c.executable, "../lib/dossier", c.built), c.expected) << c.name;
+    EXPECT_EQ(backend::WindowModuleCandidates(c.executable, "../lib/dossier"), c.expected) << c.name;
 }
 
 TEST(WindowModuleLoad, RefusesWhatIsNoModuleOfThisBuildNamingTheFile) {
