@@ -844,6 +844,12 @@ class Reader {
 }  // namespace
 
 std::string Helper::Serialize(const SaveState& toSerialize) {
+  std::string text;
+  Serialize(toSerialize, text);
+  return text;
+}
+
+void Helper::Serialize(const SaveState& toSerialize, std::string& text) {
   const auto& pieces = WrittenPieces();
   char buffer[kMaxText];
   char* out = buffer;
@@ -852,7 +858,7 @@ std::string Helper::Serialize(const SaveState& toSerialize) {
     out = PutValue(out, toSerialize, kFields[i]);
   }
   out = Put(out, pieces.back());
-  return std::string(buffer, out);
+  text.assign(buffer, out);
 }
 
 std::optional<SaveState> Helper::Deserialize(std::string_view toDeserialize) {

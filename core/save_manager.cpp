@@ -89,7 +89,8 @@ void SaveManager::Save() {
     engine::Log::Warning(engine::Log::Format(
         "save: the unreadable stored record is now kept under {0}; saving the new record", key));
   }
-  engine().prefs().SetString(kSaveKey, Helper::Serialize(state));
+  Helper::Serialize(state, text_);
+  engine().prefs().SetString(kSaveKey, text_);
 }
 
 void SaveManager::UnlockLevel(int index) {
