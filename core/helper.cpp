@@ -844,12 +844,6 @@ class Reader {
 }  // namespace
 
 std::string Helper::Serialize(const SaveState& toSerialize) {
-  std::string text;
-  Serialize(toSerialize, text);
-  return text;
-}
-
-void Helper::Serialize(const SaveState& toSerialize, std::string& text) {
   const auto& pieces = WrittenPieces();
   char buffer[kMaxText];
   char* out = buffer;
@@ -858,7 +852,7 @@ void Helper::Serialize(const SaveState& toSerialize, std::string& text) {
     out = PutValue(out, toSerialize, kFields[i]);
   }
   out = Put(out, pieces.back());
-  text.assign(buffer, out);
+  return std::string(buffer, out);
 }
 
 std::optional<SaveState> Helper::Deserialize(std::string_view toDeserialize) {

@@ -14,8 +14,6 @@ class Helper {
 
   // Indented XML, "\n" line ends, no line end after the root; floats in their shortest round-trip spelling.
   static std::string Serialize(const SaveState& toSerialize);
-  // The same into `text`, which keeps its buffer when that is large enough: no allocation on a repeated save.
-  static void Serialize(const SaveState& toSerialize, std::string& text);
 
   // nullopt when the text is not a readable SaveState (foreign, damaged, truncated, a value out of range).
   // Fields the text leaves out keep their new-record values; a repeated element counts only the first time.

@@ -89,8 +89,7 @@ void SaveManager::Save() {
     engine::Log::Warning(engine::Log::Format(
         "save: the unreadable stored record is now kept under {0}; saving the new record", key));
   }
-  Helper::Serialize(state, text_);
-  engine().prefs().SetString(kSaveKey, text_);
+  engine().prefs().SetString(kSaveKey, Helper::Serialize(state));
 }
 
 void SaveManager::UnlockLevel(int index) {

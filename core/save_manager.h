@@ -60,6 +60,4 @@ class SaveManager : public engine::Component {
   // The unreadable stored text while its copy has not been written: "save" must not be replaced until it
   // has.
   std::optional<UnkeptText> unkept_;
-  // The record's text as of the last Save, kept so that the next one writes into the same buffer.
-  std::string text_;
 };

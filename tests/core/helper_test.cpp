@@ -56,15 +56,6 @@ TEST(HelperSerialize, NewRecordGivesTheFirstStartText) {
   EXPECT_EQ(text, kFirstStartText);
 }
 
-TEST(HelperSerialize, IntoAStringReplacesWhatItHeld) {
-  const SaveState longer = With([](SaveState& s) { s.gold = std::numeric_limits<std::int32_t>::min(); });
-  std::string text = "left over";
-  Helper::Serialize(longer, text);
-  EXPECT_EQ(text, Helper::Serialize(longer));
-  Helper::Serialize(SaveState{}, text);
-  EXPECT_EQ(text, kFirstStartText) << "a shorter text after a longer one";
-}
-
 TEST(HelperSerialize, WritesEveryFieldInDeclarationOrder) {
   SaveState state;
   state.gold = -5;
