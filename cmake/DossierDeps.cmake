@@ -35,7 +35,7 @@ endif()
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # SQLite linked in where Debian ships its archive: inside the shared library, SQLite's calls to its own
-# exported functions go through the PLT, and a preference write measured about a fifth more CPU time that way
+# exported functions go through the PLT, and a durable preference write measured 2-3 µs more CPU time that way
 # (docs/PERFORMANCE.md, "Preference store").
 find_library(DOSSIER_SQLITE_ARCHIVE NAMES libsqlite3.a)
 if(DOSSIER_SQLITE_ARCHIVE)
