@@ -51,14 +51,16 @@ void InterleaveWithRawWrite(benchmark::State& state, const std::filesystem::path
       state.SkipWithError("raw write failed");
       break;
     }
-    const auto middle = Clock::now();
+    const auto rawEnd = Clock::now();
+    // A thread CPU clock read is a system call: outside both wall-clock spans, so neither side pays for it.
     const double cpuMiddle = ThreadCpuMicros();
+    const auto ourStart = Clock::now();
     write(i++);
     const auto end = Clock::now();
     rawCpu += cpuMiddle - cpuStart;
     ourCpu += ThreadCpuMicros() - cpuMiddle;
-    raw.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
-    ours.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
+    raw.push_back(std::chrono::duration<double, std::micro>(rawEnd - start).count());
+    ours.push_back(std::chrono::duration<double, std::micro>(end - ourStart).count());
   }
   ::close(fd);
   const double rawMedian = Median(raw), ourMedian = Median(ours);

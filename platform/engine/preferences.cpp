@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
 
+#include "platform/engine/joining_vfs.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -27,9 +29,19 @@ namespace fs = std::filesystem;
 
 using Value = std::variant<std::string, int32_t, float>;
 
+// A value as the store knows it, and the row that holds it in the file once that is known.
+struct Entry {
+  Value value;
+  std::optional<sqlite3_int64> row;
+};
+
 // Stored in the kind column; values are never converted between kinds. Floats are kept as their bit pattern,
 // because SQLite turns a bound NaN into NULL.
 enum Kind : int { kString = 0, kInt = 1, kFloat = 2 };
+template <typename T>
+constexpr int kKindOf = std::is_same_v<T, std::string> ? kString
+                        : std::is_same_v<T, int32_t>   ? kInt
+                                                       : kFloat;
 static_assert(std::variant_size_v<Value> == 3 &&
               std::is_same_v<std::variant_alternative_t<kInt, Value>, int32_t> &&
               std::is_same_v<std::variant_alternative_t<kFloat, Value>, float>);
@@ -50,9 +62,14 @@ constexpr const char* kHasTable =
 constexpr const char* kUpsert =
     "INSERT INTO preferences(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+// A key whose row is known is rewritten in that row: no search of the key index, no conflict handling. The
+// key is checked too, so a stale row number changes nothing.
+constexpr const char* kUpdateRow =
+    "UPDATE preferences SET kind = ?2, value = ?3 WHERE rowid = ?4 AND key = ?1";
+constexpr const char* kRowOf = "SELECT rowid FROM preferences WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
-constexpr const char* kSelectAll = "SELECT key, kind, value FROM preferences";
+constexpr const char* kSelectAll = "SELECT key, kind, value, rowid FROM preferences";
 
 // What an attempt to open a file found, when it could not use it.
 enum class Refusal {
@@ -109,28 +126,31 @@ bool RunToEnd(sqlite3* db, const char* sql, std::string& problem, std::string* f
   return rc == SQLITE_DONE;
 }
 
-bool LoadAll(sqlite3* db, std::unordered_map<std::string, Value>& cache, std::string& problem) {
+// The value of a row of kSelectAll; none for a kind from a newer build, which is left in the file, invisible
+// here.
+std::optional<Value> ValueOf(sqlite3_stmt* row) {
+  switch (sqlite3_column_int(row, 1)) {
+    case kString:
+      return Bytes(row, 2);
+    case kInt:
+      return int32_t(sqlite3_column_int(row, 2));
+    case kFloat:
+      return std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(row, 2)));
+    default:
+      return std::nullopt;
+  }
+}
+
+bool LoadAll(sqlite3* db, std::unordered_map<std::string, Entry>& cache, std::string& problem) {
   Statement select = Prepare(db, kSelectAll, problem);
   if (!select) {
     return false;
   }
   int rc;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    std::string key = Bytes(select.get(), 0);
-    switch (sqlite3_column_int(select.get(), 1)) {
-      case kString:
-        cache.insert_or_assign(std::move(key), Bytes(select.get(), 2));
-        break;
-      case kInt:
-        cache.insert_or_assign(std::move(key), int32_t(sqlite3_column_int(select.get(), 2)));
-        break;
-      case kFloat: {
-        const auto bits = static_cast<uint32_t>(sqlite3_column_int64(select.get(), 2));
-        cache.insert_or_assign(std::move(key), std::bit_cast<float>(bits));
-        break;
-      }
-      default:
-        break;  // a kind from a newer build: left in the file, invisible here
+    if (auto value = ValueOf(select.get())) {
+      cache.insert_or_assign(Bytes(select.get(), 0),
+                             Entry{std::move(*value), sqlite3_column_int64(select.get(), 3)});
     }
   }
   if (rc != SQLITE_DONE) {
@@ -260,6 +280,18 @@ std::string FileUri(const fs::path& file) {
 
 const char* VfsName(const std::string& vfs) { return vfs.empty() ? nullptr : vfs.c_str(); }
 
+// Once per process, before SQLite starts: no heap statistics, which cost a global mutex around every
+// allocation (this build of SQLite has no lookaside, so a commit makes several). Too late when something
+// else in the process used SQLite first; that only costs the speed.
+void ConfigureSqlite() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
+}
+
+// Each store's connection is used by one thread at a time (the main thread), so it goes without its own
+// mutex; SQLite's global state keeps its locks, for stores opened on other threads.
+constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
+
 // A private folder for one run's store; empty, with the reason, when the temporary folder cannot hold one.
 fs::path MakeScratchFolder(std::string& problem) {
   std::error_code ec;
@@ -282,12 +314,15 @@ struct Preferences::Impl {
   fs::path file;
   Backing backing = Backing::File;
   bool refusalReported = false;
-  bool walToReserve = false;  // at the first write, so opening (start-up) does not pay for it
-  Db db;                      // declared before the statements so that it closes after they are finalized
+  bool walToReserve = false;        // at the first write, so opening (start-up) does not pay for it
+  std::unique_ptr<JoiningVfs> vfs;  // declared before the connection, which must close before it goes
+  Db db;  // declared before the statements so that it closes after they are finalized
   Statement upsert;
+  Statement updateRow;
+  Statement rowOf;
   Statement remove;
   Statement removeAll;
-  std::unordered_map<std::string, Value> cache;
+  std::unordered_map<std::string, Entry> cache;
 
   // Opens, checks and loads the file; on failure says why in problem and what kind of failure in refusal,
   // and leaves nothing open.
@@ -303,17 +338,25 @@ struct Preferences::Impl {
 
   // Checks and loads an open connection; the integrity check is SQLite's own word on damage.
   bool Load(std::string& problem, Refusal& refusal);
-  // Steps a bound write; logs and returns false when the database refused it.
-  bool Run(sqlite3_stmt* statement, const std::string& action) const;
+  // Steps a bound write; logs "<action> \"<key>\"" (or the action alone without a key) and returns false
+  // when the database refused it.
+  bool Run(sqlite3_stmt* statement, const char* action, const std::string* key = nullptr) const;
   // Whether writes reach the file; when not, the first refused one is reported. The first write that does
   // reserves the WAL.
   bool Writable();
-  bool Store(const std::string& key, Value value);
+  // One statement writing key and value, bound; the row's number, if given, for kUpdateRow.
+  template <typename T>
+  sqlite3_stmt* Bind(sqlite3_stmt* statement, const std::string& key, const T& value,
+                     std::optional<sqlite3_int64> row) const;
+  // The row that now holds key, for its next write; none when it cannot be told.
+  std::optional<sqlite3_int64> RowOf(const std::string& key) const;
+  template <typename T>
+  bool Store(const std::string& key, const T& value);
 
   template <typename T>
   const T* Find(const std::string& key) const {
     const auto it = cache.find(key);
-    return it == cache.end() ? nullptr : std::get_if<T>(&it->second);
+    return it == cache.end() ? nullptr : std::get_if<T>(&it->second.value);
   }
 };
 
@@ -340,11 +383,15 @@ bool Preferences::Impl::Load(std::string& problem, Refusal& refusal) {
 std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& file,
                                                               const OpenOptions& options,
                                                               std::string& problem, Refusal& refusal) {
+  ConfigureSqlite();
   auto impl = std::make_unique<Impl>();
   impl->file = file;
   sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsName(options.vfs));
+  if (sqlite3_vfs* base = sqlite3_vfs_find(VfsName(options.vfs))) {
+    impl->vfs = std::make_unique<JoiningVfs>(base);
+  }
+  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOpenFlags,
+                                 impl->vfs ? impl->vfs->name() : VfsName(options.vfs));
   impl->db.reset(raw);
   if (rc != SQLITE_OK) {
     problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -387,9 +434,11 @@ std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpen(const fs::path& fi
     return nullptr;
   }
   impl->upsert = Prepare(db, kUpsert, problem);
+  impl->updateRow = Prepare(db, kUpdateRow, problem);
+  impl->rowOf = Prepare(db, kRowOf, problem);
   impl->remove = Prepare(db, kDelete, problem);
   impl->removeAll = Prepare(db, kDeleteAll, problem);
-  if (!impl->upsert || !impl->remove || !impl->removeAll) {
+  if (!impl->upsert || !impl->updateRow || !impl->rowOf || !impl->remove || !impl->removeAll) {
     refusal = RefusalOf(sqlite3_errcode(db));
     return nullptr;
   }
@@ -415,7 +464,7 @@ std::unique_ptr<Preferences::Impl> Preferences::Impl::TryOpenReadOnly(const fs::
     impl->file = file;
     impl->backing = Backing::ReadOnly;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(attempt.name, &raw, attempt.flags, VfsName(options.vfs));
+    const int rc = sqlite3_open_v2(attempt.name, &raw, attempt.flags | kOpenFlags, VfsName(options.vfs));
     impl->db.reset(raw);
     if (rc != SQLITE_OK) {
       problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -478,7 +527,7 @@ std::unique_ptr<Preferences::Impl> Preferences::Impl::OpenFile(const fs::path& f
   return impl;
 }
 
-bool Preferences::Impl::Run(sqlite3_stmt* statement, const std::string& action) const {
+bool Preferences::Impl::Run(sqlite3_stmt* statement, const char* action, const std::string* key) const {
   const int rc = sqlite3_step(statement);
   const std::string problem = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db.get());
   // An autocommit statement that fails is rolled back whole, so the file still holds the old value.
@@ -487,7 +536,8 @@ bool Preferences::Impl::Run(sqlite3_stmt* statement, const std::string& action) 
   if (rc == SQLITE_DONE) {
     return true;
   }
-  Log::Error(Log::Format("preferences: {0} in {1} failed: {2}", action, file.string(), problem));
+  const std::string what = key ? std::string(action) + " \"" + *key + "\"" : action;
+  Log::Error(Log::Format("preferences: {0} in {1} failed: {2}", what, file.string(), problem));
   return false;
 }
 
@@ -508,26 +558,79 @@ bool Preferences::Impl::Writable() {
   return false;
 }
 
-bool Preferences::Impl::Store(const std::string& key, Value value) {
-  if (!Writable()) {
-    cache.insert_or_assign(key, std::move(value));
-    return false;
-  }
-  sqlite3_stmt* statement = upsert.get();
-  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(statement, 2, static_cast<int>(value.index()));
-  if (const auto* text = std::get_if<std::string>(&value)) {
-    // A blob keeps the bytes exactly, whatever they are.
-    sqlite3_bind_blob64(statement, 3, text->data(), text->size(), SQLITE_STATIC);
-  } else if (const auto* number = std::get_if<int32_t>(&value)) {
-    sqlite3_bind_int(statement, 3, *number);
+// Floats by their bits: -0 is not 0, and a NaN is the same NaN.
+template <typename T>
+bool SameValue(const Value& stored, const T& value) {
+  const T* same = std::get_if<T>(&stored);
+  if constexpr (std::is_same_v<T, float>) {
+    return same && std::bit_cast<uint32_t>(*same) == std::bit_cast<uint32_t>(value);
   } else {
-    sqlite3_bind_int64(statement, 3, std::bit_cast<uint32_t>(std::get<float>(value)));
+    return same && *same == value;
   }
-  if (!Run(statement, "writing \"" + key + "\"")) {
+}
+
+template <typename T>
+sqlite3_stmt* Preferences::Impl::Bind(sqlite3_stmt* statement, const std::string& key, const T& value,
+                                      std::optional<sqlite3_int64> row) const {
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(statement, 2, kKindOf<T>);
+  if constexpr (std::is_same_v<T, std::string>) {
+    // A blob keeps the bytes exactly, whatever they are.
+    sqlite3_bind_blob64(statement, 3, value.data(), value.size(), SQLITE_STATIC);
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    sqlite3_bind_int(statement, 3, value);
+  } else {
+    sqlite3_bind_int64(statement, 3, std::bit_cast<uint32_t>(value));
+  }
+  if (row) {
+    sqlite3_bind_int64(statement, 4, *row);
+  }
+  return statement;
+}
+
+std::optional<sqlite3_int64> Preferences::Impl::RowOf(const std::string& key) const {
+  sqlite3_stmt* statement = rowOf.get();
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  std::optional<sqlite3_int64> row;
+  if (sqlite3_step(statement) == SQLITE_ROW) {
+    row = sqlite3_column_int64(statement, 0);
+  }
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return row;
+}
+
+template <typename T>
+bool Preferences::Impl::Store(const std::string& key, const T& value) {
+  auto it = cache.find(key);
+  if (!Writable()) {
+    cache[key].value = value;
     return false;
   }
-  cache.insert_or_assign(key, std::move(value));
+  // The map holds only what the file holds, durably: an equal value is written already.
+  if (it != cache.end() && SameValue(it->second.value, value)) {
+    return true;
+  }
+  std::optional<sqlite3_int64> row = it == cache.end() ? std::nullopt : it->second.row;
+  if (row) {
+    if (!Run(Bind(updateRow.get(), key, value, row), "writing", &key)) {
+      return false;
+    }
+    if (sqlite3_changes(db.get()) == 0) {
+      row.reset();  // not the key's row after all: written as below
+    }
+  }
+  if (!row) {
+    if (!Run(Bind(upsert.get(), key, value, std::nullopt), "writing", &key)) {
+      return false;
+    }
+    row = RowOf(key);
+  }
+  if (it == cache.end()) {
+    it = cache.try_emplace(key).first;
+  }
+  it->second.value = value;  // a string over a string reuses its buffer
+  it->second.row = row;
   return true;
 }
 
@@ -609,7 +712,7 @@ bool Preferences::DeleteKey(const std::string& key) {
   }
   sqlite3_stmt* statement = impl_->remove.get();
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (!impl_->Run(statement, "deleting \"" + key + "\"")) {
+  if (!impl_->Run(statement, "deleting", &key)) {
     return false;
   }
   impl_->cache.erase(key);

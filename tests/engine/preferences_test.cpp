@@ -139,6 +139,8 @@ TEST_F(PreferencesTest, TypedValuesSurviveReopenAndOtherTypesReadAsDefault) {
       {"int over float", [](auto& p) { p.SetInt("volume", 3); }, "volume", Int(3)},
       {"delete", [](auto& p) { p.DeleteKey("debt"); }, "debt", kAbsent},
       {"delete absent", [](auto& p) { p.DeleteKey("never"); }, "never", kAbsent},
+      {"set after delete", [](auto& p) { p.SetInt("debt", 7); }, "debt", Int(7)},
+      {"float 0 over -0", [](auto& p) { p.SetFloat("zero", 0.0f); }, "zero", Float(0.0f)},
       {"untouched", [](auto&) {}, "名字", Text("玩家一号")},
   };
   std::vector<std::string> keys;
