@@ -35,13 +35,17 @@ endif()
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # SQLite linked in where Debian ships its archive: inside the shared library, SQLite's calls to its own
-# exported functions go through the PLT, and a durable preference write measured 2-3 µs more CPU time that way
-# (docs/PERFORMANCE.md, "Preference store").
-find_library(DOSSIER_SQLITE_ARCHIVE NAMES libsqlite3.a)
-if(DOSSIER_SQLITE_ARCHIVE)
-  set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${DOSSIER_SQLITE_ARCHIVE})
-  set_property(TARGET SQLite::SQLite3 APPEND PROPERTY INTERFACE_LINK_LIBRARIES Threads::Threads
-                                                      ${CMAKE_DL_LIBS} m)
+# exported functions go through the PLT, and a preference write measured about a fifth more CPU time that way
+# (docs/PERFORMANCE.md, "Preference store"). A copy linked in no longer follows the system's SQLite security
+# updates: a distribution's package turns this off and takes the shared library.
+option(DOSSIER_LINK_SQLITE_IN "Link SQLite's static archive into the game where there is one" ON)
+if(DOSSIER_LINK_SQLITE_IN)
+  find_library(DOSSIER_SQLITE_ARCHIVE NAMES libsqlite3.a)
+  if(DOSSIER_SQLITE_ARCHIVE)
+    set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${DOSSIER_SQLITE_ARCHIVE})
+    set_property(TARGET SQLite::SQLite3 APPEND PROPERTY INTERFACE_LINK_LIBRARIES Threads::Threads
+                                                        ${CMAKE_DL_LIBS} m)
+  endif()
 endif()
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
