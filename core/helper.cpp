@@ -63,33 +63,49 @@ constexpr std::string_view kTail = "\n</SaveState>";
 constexpr std::size_t kMaxText = 1024;
 
 // The written form is these fixed pieces with a value between each two: the head and the first open tag,
-// then "</a>\n  <b>" from one field to the next, and the last close tag with the tail.
-using Pieces = std::array<std::string, kFields.size() + 1>;
+// then "</a>\n  <b>" from one field to the next, and the last close tag with the tail. Each piece is an array
+// of its own length, so copying or comparing it compiles to a few wide moves.
+constexpr std::size_t PieceSize(std::size_t i) {
+  const std::size_t close = i == 0 ? kHead.size() : kFields[i - 1].name.size() + 3;
+  const std::size_t open = i < kFields.size() ? kFields[i].name.size() + 5 : kTail.size();
+  return close + open;
+}
 
-Pieces MakePieces() {
-  Pieces pieces;
-  std::string_view previous;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    pieces[i] = i == 0 ? std::string(kHead) : "</" + std::string(previous) + ">";
-    if (i < kFields.size()) {
-      pieces[i] += "\n  <" + std::string(kFields[i].name) + ">";
-      previous = kFields[i].name;
-    } else {
-      pieces[i] += kTail;
-    }
+template <std::size_t I>
+constexpr std::array<char, PieceSize(I)> MakePiece() {
+  std::array<char, PieceSize(I)> piece{};
+  auto out = piece.begin();
+  const auto put = [&out](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
+  if constexpr (I == 0) {
+    put(kHead);
+  } else {
+    put("</");
+    put(kFields[I - 1].name);
+    put(">");
   }
-  return pieces;
+  if constexpr (I < kFields.size()) {
+    put("\n  <");
+    put(kFields[I].name);
+    put(">");
+  } else {
+    put(kTail);
+  }
+  return piece;
 }
 
-const Pieces& WrittenPieces() {
-  static const Pieces pieces = MakePieces();
-  return pieces;
-}
+template <std::size_t I>
+constexpr std::array<char, PieceSize(I)> kPiece = MakePiece<I>();
+constexpr const auto& kLastPiece = kPiece<kFields.size()>;
 
-// Whether the text holds the piece at `at`.
-bool HasPiece(std::string_view text, std::size_t at, std::string_view piece) {
-  return text.size() >= at && text.size() - at >= piece.size() &&
-         std::memcmp(text.data() + at, piece.data(), piece.size()) == 0;
+template <std::size_t I>
+constexpr auto kMember = std::get<kFields[I].member.index()>(kFields[I].member);
+
+// fn(piece before the field, the field's member) for each field in order while fn returns true; unrolled,
+// so every piece's length and every member's type are known where they are used.
+template <typename Fn>
+bool EveryField(Fn&& fn) {
+  return [&fn]<std::size_t... I>(std::index_sequence<I...>) { return (fn(kPiece<I>, kMember<I>) && ...); }
+  (std::make_index_sequence<kFields.size()>{});
 }
 
 // ---- Writing ----
@@ -97,6 +113,12 @@ bool HasPiece(std::string_view text, std::size_t at, std::string_view piece) {
 char* Put(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
+}
+
+template <std::size_t N>
+char* Put(char* out, const std::array<char, N>& piece) {
+  std::memcpy(out, piece.data(), N);
+  return out + N;
 }
 
 char* PutInt(char* out, std::int32_t value) { return std::to_chars(out, out + 16, value).ptr; }
@@ -193,19 +215,9 @@ char* PutFloat(char* out, float value) {
   return PutFiniteFloat(out, value);
 }
 
-char* PutValue(char* out, const SaveState& state, const Field& field) {
-  return VisitMember(field, [&state, out](auto member) {
-    const auto& value = state.*member;
-    using T = std::decay_t<decltype(value)>;
-    if constexpr (std::is_same_v<T, bool>) {
-      return Put(out, value ? "true" : "false");
-    } else if constexpr (std::is_same_v<T, float>) {
-      return PutFloat(out, value);
-    } else {
-      return PutInt(out, value);
-    }
-  });
-}
+char* PutValue(char* out, std::int32_t value) { return PutInt(out, value); }
+char* PutValue(char* out, float value) { return PutFloat(out, value); }
+char* PutValue(char* out, bool value) { return value ? Put(out, "true") : Put(out, "false"); }
 
 // ---- Values ----
 
@@ -306,8 +318,9 @@ bool IsDecimal(std::string_view text) {
 
 // A decimal of up to seven digits, a point among them and no exponent, read from `p` up to the first
 // character that is not part of one: both the digits and the power of ten are exact floats, so one division
-// rounds it correctly. Null for anything longer, or without a digit.
-std::optional<float> ReadShortDecimal(const char*& p, const char* end) {
+// rounds it correctly. Returns where it ends, or null for anything longer, or without a digit. (An end and
+// an out value rather than an optional: an optional float comes back through memory and stalls the caller.)
+const char* ReadShortDecimal(const char* p, const char* end, float& value) {
   static constexpr std::array<float, 8> kPowers = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
   const char* start = p;
   std::uint32_t digits = 0;  // may wrap past seven digits, which are refused anyway
@@ -319,15 +332,16 @@ std::optional<float> ReadShortDecimal(const char*& p, const char* end) {
     while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<std::uint32_t>(*p++ - '0');
     places = p - fraction;
   }
-  if (whole + places == 0 || whole + places > 7) return std::nullopt;
-  return static_cast<float>(digits) / kPowers[static_cast<std::size_t>(places)];
+  if (whole + places == 0 || whole + places > 7) return nullptr;
+  value = static_cast<float>(digits) / kPowers[static_cast<std::size_t>(places)];
+  return p;
 }
 
 std::optional<float> ParseShortDecimal(std::string_view text) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  std::optional<float> value = ReadShortDecimal(p, end);
-  return p == end ? value : std::nullopt;
+  const char* end = text.data() + text.size();
+  float value = 0.0f;
+  if (ReadShortDecimal(text.data(), end, value) != end) return std::nullopt;
+  return value;
 }
 
 std::optional<float> ParseFloat(std::string_view text) {
@@ -383,63 +397,73 @@ const Field* FindField(std::string_view name) {
 
 // ---- The short road: exactly what Serialize writes ----
 
-// Fills `state` and returns true when the text is the written form to the byte (values aside, which may be
-// anything without markup); false says nothing about the text, which then goes the long way.
-// A value as Serialize writes it, from `at` to the next '<': "-" and digits, "true" or "false", a float
-// spelling. Anything else (white space, a '+', an entity reference) is the long road's to read.
-bool ReadWrittenValue(std::string_view text, std::size_t& at, SaveState& state, const Field& field) {
-  const char* const end = text.data() + text.size();
-  const char* p = text.data() + at;
-  const bool ok = VisitMember(field, [&](auto member) {
-    auto& value = state.*member;
-    using T = std::decay_t<decltype(value)>;
-    if constexpr (std::is_same_v<T, bool>) {
-      const std::string_view rest(p, static_cast<std::size_t>(end - p));
-      value = rest.starts_with("true<");
-      if (!value && !rest.starts_with("false<")) return false;
-      p += value ? 4 : 5;
-      return true;
-    } else if constexpr (std::is_same_v<T, float>) {
-      const char* start = p;
-      const bool negative = p < end && *p == '-';
-      if (negative) ++p;
-      if (const std::optional<float> short_ = ReadShortDecimal(p, end); short_ && p < end && *p == '<') {
-        value = negative ? -*short_ : *short_;
-        return true;
-      }
-      // Any other spelling ("INF", "1E-05") by the general rules.
-      p = start;
-      while (p < end && *p != '<' && *p != '&' && !IsXmlSpace(*p)) ++p;
-      const std::optional<float> parsed =
-          ParseFloat(std::string_view(start, static_cast<std::size_t>(p - start)));
-      if (parsed) value = *parsed;
-      return parsed.has_value();
-    } else {
-      const bool negative = p < end && *p == '-';
-      if (negative) ++p;
-      const char* digits = p;
-      const char* stop = end - p > 10 ? p + 10 : end;  // ten digits at most
-      std::int64_t magnitude = 0;
-      while (p < stop && IsDigit(*p)) magnitude = magnitude * 10 + (*p++ - '0');
-      const std::int64_t signed_ = negative ? -magnitude : magnitude;
-      if (p == digits || (p < end && IsDigit(*p)) || signed_ < INT32_MIN || signed_ > INT32_MAX) return false;
-      value = static_cast<std::int32_t>(signed_);
-      return true;
-    }
-  });
-  at = static_cast<std::size_t>(p - text.data());
-  return ok && p < end && *p == '<';
+std::uint64_t Word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
 }
 
-bool ReadWrittenForm(std::string_view text, SaveState& state) {
-  const auto& pieces = WrittenPieces();
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < kFields.size(); ++i) {
-    if (!HasPiece(text, at, pieces[i])) return false;
-    at += pieces[i].size();
-    if (!ReadWrittenValue(text, at, state, kFields[i])) return false;
+// Whether the text at `p` holds the piece. Word by word with no early exit: the text nearly always does.
+template <std::size_t N>
+bool Holds(const char* p, const char* end, const std::array<char, N>& piece) {
+  static_assert(N >= sizeof(std::uint64_t));
+  if (end - p < static_cast<std::ptrdiff_t>(N)) return false;
+  std::uint64_t diff = Word(p + N - 8) ^ Word(piece.data() + N - 8);
+  for (std::size_t i = 0; i + 8 < N; i += 8) diff |= Word(p + i) ^ Word(piece.data() + i);
+  return diff == 0;
+}
+
+// A value as Serialize writes it, from `p` up to the next piece: "-" and digits, "true" or "false", a float
+// spelling. Returns where the value ends, or null for anything else (white space, a '+', an entity
+// reference), which is the long road's to read; the piece that must follow is the caller's to check.
+const char* ReadWrittenValue(const char* p, const char* end, bool& value) {
+  const std::string_view rest(p, static_cast<std::size_t>(end - p));
+  value = rest.starts_with("true");
+  if (!value && !rest.starts_with("false")) return nullptr;
+  return p + (value ? 4 : 5);
+}
+
+const char* ReadWrittenValue(const char* p, const char* end, float& value) {
+  const bool negative = p < end && *p == '-';
+  float short_ = 0.0f;
+  if (const char* stop = ReadShortDecimal(p + (negative ? 1 : 0), end, short_);
+      stop != nullptr && stop < end && *stop == '<') {
+    value = negative ? -short_ : short_;
+    return stop;
   }
-  return text.size() - at == pieces.back().size() && HasPiece(text, at, pieces.back());
+  // Any other spelling ("INF", "1E-05") by the general rules.
+  const char* stop = p;
+  while (stop < end && *stop != '<' && *stop != '&' && !IsXmlSpace(*stop)) ++stop;
+  const std::optional<float> parsed = ParseFloat(std::string_view(p, static_cast<std::size_t>(stop - p)));
+  if (!parsed) return nullptr;
+  value = *parsed;
+  return stop;
+}
+
+const char* ReadWrittenValue(const char* p, const char* end, std::int32_t& value) {
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  const char* digits = p;
+  const char* stop = end - p > 10 ? p + 10 : end;  // ten digits at most
+  std::int64_t magnitude = 0;
+  while (p < stop && IsDigit(*p)) magnitude = magnitude * 10 + (*p++ - '0');
+  const std::int64_t signed_ = negative ? -magnitude : magnitude;
+  if (p == digits || (p < end && IsDigit(*p)) || signed_ < INT32_MIN || signed_ > INT32_MAX) return nullptr;
+  value = static_cast<std::int32_t>(signed_);
+  return p;
+}
+
+// Fills `state` and returns true when the text is the written form to the byte (values aside, which may be
+// anything without markup); false says nothing about the text, which then goes the long way.
+bool ReadWrittenForm(std::string_view text, SaveState& state) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool fields = EveryField([&p, end, &state](const auto& piece, auto member) {
+    if (!Holds(p, end, piece)) return false;
+    p = ReadWrittenValue(p + piece.size(), end, state.*member);
+    return p != nullptr;
+  });
+  return fields && end - p == static_cast<std::ptrdiff_t>(kLastPiece.size()) && Holds(p, end, kLastPiece);
 }
 
 // ---- The long road: any XML text ----
@@ -844,14 +868,13 @@ class Reader {
 }  // namespace
 
 std::string Helper::Serialize(const SaveState& toSerialize) {
-  const auto& pieces = WrittenPieces();
   char buffer[kMaxText];
   char* out = buffer;
-  for (std::size_t i = 0; i < kFields.size(); ++i) {
-    out = Put(out, pieces[i]);
-    out = PutValue(out, toSerialize, kFields[i]);
-  }
-  out = Put(out, pieces.back());
+  EveryField([&out, &toSerialize](const auto& piece, auto member) {
+    out = PutValue(Put(out, piece), toSerialize.*member);
+    return true;
+  });
+  out = Put(out, kLastPiece);
   return std::string(buffer, out);
 }
 
