@@ -53,6 +53,11 @@ auto VisitMember(const Field& field, Fn&& fn) {
 }
 
 constexpr std::string_view kRootName = "SaveState";
+constexpr std::array<std::uint64_t, 9> kPowersOfTen = {1,      10,      100,      1000,     10000,
+                                                       100000, 1000000, 10000000, 100000000};
+// Up to 1e7, exact as floats, as is every integer of seven digits.
+constexpr std::array<float, 8> kFloatPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+
 // What Serialize writes before the first field and after the last.
 constexpr std::string_view kHead =
     "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
@@ -165,13 +170,56 @@ char* PutFiniteFloat(char* out, float value) {
   return PutInt(out, magnitude);
 }
 
+// "00" to "99", for writing digits two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+std::size_t DigitCount(std::uint64_t value) {
+  std::size_t count = 1;
+  for (std::uint64_t power = 10; count < 19 && value >= power; power *= 10) ++count;
+  return count;
+}
+
+// Writes the lowest `count` digits of `value` so that they end at `end`, two at a time; returns what is left
+// of the value.
+std::uint64_t PutDigitsBefore(char* end, std::uint64_t value, std::size_t count) {
+  for (; count >= 2; count -= 2, value /= 100) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return value;
+}
+
+// `digits` with the point `places` from the right, a "0" before it when nothing else is ("0.035" for 35
+// and three places), written right to left straight into place.
+char* PutDecimal(char* out, std::uint64_t digits, std::size_t places) {
+  const std::size_t count = DigitCount(digits);
+  const std::size_t whole = count > places ? count - places : 1;
+  char* const point = out + whole;
+  if (places == 0) {
+    PutDigitsBefore(point, digits, whole);
+    return point;
+  }
+  *point = '.';
+  PutDigitsBefore(point, PutDigitsBefore(point + 1 + places, digits, places), whole);
+  return point + 1 + places;
+}
+
 // The same text as PutFiniteFloat for the floats settings hold (a slider's 0.35, a sensitivity of 3.7):
 // between 1e-3 and 1e7, the nearest decimal with the fewest places that reads back as the same float, found
 // in integers. Null where it cannot tell that decimal for sure (an exact tie, or more places than it
 // checks), and the general writer takes over.
 char* PutSettingFloat(char* out, float value) {
-  static constexpr std::array<std::uint64_t, 9> kPowers = {1,      10,      100,      1000,     10000,
-                                                           100000, 1000000, 10000000, 100000000};
   const float magnitude = std::fabs(value);
   if (!(magnitude >= 1e-3f && magnitude < 1e7f)) return nullptr;
   // magnitude = mantissa / 2^shift exactly, shift between 0 and 33 in this range; one unit of 2^-shift is
@@ -181,9 +229,9 @@ char* PutSettingFloat(char* out, float value) {
   const int shift = 150 - static_cast<int>(bits >> 23);
   const std::uint64_t unit = std::uint64_t{1} << shift;
   const std::uint64_t half = unit >> 1;
-  for (std::size_t places = 0; places < kPowers.size(); ++places) {
+  for (std::size_t places = 0; places < kPowersOfTen.size(); ++places) {
     // The magnitude times 10^places, in units: below 2^51.
-    const std::uint64_t scaled = mantissa * kPowers[places];
+    const std::uint64_t scaled = mantissa * kPowersOfTen[places];
     const std::uint64_t rest = scaled & (unit - 1);
     if (shift > 0 && rest == half) return nullptr;  // two decimals equally near
     const bool up = rest > half;
@@ -191,27 +239,20 @@ char* PutSettingFloat(char* out, float value) {
     const std::uint64_t miss = up ? unit - rest : rest;
     // Within half a gap (times 10^places) it reads back as this float.
     const std::uint64_t doubled = (!up && mantissa == 0x800000u ? 4 : 2) * miss;
-    if (doubled == kPowers[places]) return nullptr;  // on the edge: the general writer decides
-    if (doubled > kPowers[places] || nearest == 0) continue;
+    if (doubled == kPowersOfTen[places]) return nullptr;  // on the edge: the general writer decides
+    if (doubled > kPowersOfTen[places] || nearest == 0) continue;
     if (std::signbit(value)) *out++ = '-';
-    char digits[24] = {};
-    const auto count =
-        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, nearest).ptr - digits);
-    const std::string_view all(digits, count);
-    if (places == 0) return Put(out, all);
-    if (count <= places) return Put(PutZeros(Put(out, "0."), static_cast<int>(places - count)), all);
-    out = Put(out, all.substr(0, count - places));
-    *out++ = '.';
-    return Put(out, all.substr(count - places));
+    return PutDecimal(out, nearest, places);
   }
   return nullptr;
 }
 
 char* PutFloat(char* out, float value) {
+  // Settings values first: their range leaves out zero, infinity and NaN.
+  if (char* end = PutSettingFloat(out, value)) return end;
   if (std::isnan(value)) return Put(out, "NaN");
   if (std::isinf(value)) return Put(out, value < 0 ? "-INF" : "INF");
   if (value == 0.0f) return Put(out, std::signbit(value) ? "-0" : "0");
-  if (char* end = PutSettingFloat(out, value)) return end;
   return PutFiniteFloat(out, value);
 }
 
@@ -230,6 +271,9 @@ std::string_view TrimXmlSpace(std::string_view text) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Nine or less for a digit.
+std::uint32_t DigitValue(char c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0'; }
 
 // An optional sign, then decimal digits (leading zeros allowed), within 32 bits.
 std::optional<std::int32_t> ParseInt(std::string_view text) {
@@ -320,8 +364,7 @@ bool IsDecimal(std::string_view text) {
 // character that is not part of one: both the digits and the power of ten are exact floats, so one division
 // rounds it correctly. Returns where it ends, or null for anything longer, or without a digit. (An end and
 // an out value rather than an optional: an optional float comes back through memory and stalls the caller.)
-const char* ReadShortDecimal(const char* p, const char* end, float& value) {
-  static constexpr std::array<float, 8> kPowers = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+[[gnu::always_inline]] inline const char* ReadShortDecimal(const char* p, const char* end, float& value) {
   const char* start = p;
   std::uint32_t digits = 0;  // may wrap past seven digits, which are refused anyway
   while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<std::uint32_t>(*p++ - '0');
@@ -333,7 +376,7 @@ const char* ReadShortDecimal(const char* p, const char* end, float& value) {
     places = p - fraction;
   }
   if (whole + places == 0 || whole + places > 7) return nullptr;
-  value = static_cast<float>(digits) / kPowers[static_cast<std::size_t>(places)];
+  value = static_cast<float>(digits) / kFloatPowersOfTen[static_cast<std::size_t>(places)];
   return p;
 }
 
@@ -397,33 +440,52 @@ const Field* FindField(std::string_view name) {
 
 // ---- The short road: exactly what Serialize writes ----
 
-std::uint64_t Word(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
+// Sixteen bytes compared at once (SSE2 or NEON); both compilers we build with know the vector extension.
+using Chunk = std::uint64_t __attribute__((vector_size(16)));
+
+Chunk LoadChunk(const char* p) {
+  Chunk chunk;
+  std::memcpy(&chunk, p, sizeof chunk);
+  return chunk;
 }
 
-// Whether the text at `p` holds the piece. Word by word with no early exit: the text nearly always does.
+// Whether the text at `p` holds the piece: sixteen bytes at a time, the last chunk overlapping the one
+// before, with no early exit, as the text nearly always does.
 template <std::size_t N>
 bool Holds(const char* p, const char* end, const std::array<char, N>& piece) {
-  static_assert(N >= sizeof(std::uint64_t));
+  constexpr std::size_t kChunk = sizeof(Chunk);
+  static_assert(N >= kChunk);
   if (end - p < static_cast<std::ptrdiff_t>(N)) return false;
-  std::uint64_t diff = Word(p + N - 8) ^ Word(piece.data() + N - 8);
-  for (std::size_t i = 0; i + 8 < N; i += 8) diff |= Word(p + i) ^ Word(piece.data() + i);
-  return diff == 0;
+  const auto differs = [p, &piece](std::size_t at) {
+    return LoadChunk(p + at) ^ LoadChunk(piece.data() + at);
+  };
+  const Chunk all = [&differs]<std::size_t... C>(std::index_sequence<C...>) {
+    return (differs(C * kChunk) | ...) | differs(N - kChunk);
+  }
+  (std::make_index_sequence<N / kChunk>{});
+  return (all[0] | all[1]) == 0;
 }
 
 // A value as Serialize writes it, from `p` up to the next piece: "-" and digits, "true" or "false", a float
 // spelling. Returns where the value ends, or null for anything else (white space, a '+', an entity
-// reference), which is the long road's to read; the piece that must follow is the caller's to check.
-const char* ReadWrittenValue(const char* p, const char* end, bool& value) {
-  const std::string_view rest(p, static_cast<std::size_t>(end - p));
-  value = rest.starts_with("true");
-  if (!value && !rest.starts_with("false")) return nullptr;
+// reference), which is the long road's to read; the piece that must follow is the caller's to check. Each is
+// inlined into the one unrolled reader, where a call would cost as much as the value.
+[[gnu::always_inline]] inline const char* ReadWrittenValue(const char* p, const char* end, bool& value) {
+  // Four bytes compared as one number; "false" is "fals" and an 'e'.
+  const auto holds4 = [p, end](const char* word) {
+    std::uint32_t text = 0;
+    std::uint32_t expected = 0;
+    if (end - p < 4) return false;
+    std::memcpy(&text, p, 4);
+    std::memcpy(&expected, word, 4);
+    return text == expected;
+  };
+  value = holds4("true");
+  if (!value && !(holds4("fals") && end - p > 4 && p[4] == 'e')) return nullptr;
   return p + (value ? 4 : 5);
 }
 
-const char* ReadWrittenValue(const char* p, const char* end, float& value) {
+[[gnu::always_inline]] inline const char* ReadWrittenValue(const char* p, const char* end, float& value) {
   const bool negative = p < end && *p == '-';
   float short_ = 0.0f;
   if (const char* stop = ReadShortDecimal(p + (negative ? 1 : 0), end, short_);
@@ -440,17 +502,25 @@ const char* ReadWrittenValue(const char* p, const char* end, float& value) {
   return stop;
 }
 
-const char* ReadWrittenValue(const char* p, const char* end, std::int32_t& value) {
+[[gnu::always_inline]] inline const char* ReadWrittenValue(const char* p, const char* end,
+                                                           std::int32_t& value) {
+  constexpr std::ptrdiff_t kMostDigits = 10;
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
-  const char* digits = p;
-  const char* stop = end - p > 10 ? p + 10 : end;  // ten digits at most
+  // Room for the most digits and one more: a text in the written form always has it (the last piece alone
+  // is longer), and one without goes the long way.
+  if (end - p <= kMostDigits) return nullptr;
   std::int64_t magnitude = 0;
-  while (p < stop && IsDigit(*p)) magnitude = magnitude * 10 + (*p++ - '0');
+  std::ptrdiff_t count = 0;
+  for (; count < kMostDigits; ++count) {
+    const std::uint32_t digit = DigitValue(p[count]);
+    if (digit > 9) break;
+    magnitude = magnitude * 10 + digit;
+  }
   const std::int64_t signed_ = negative ? -magnitude : magnitude;
-  if (p == digits || (p < end && IsDigit(*p)) || signed_ < INT32_MIN || signed_ > INT32_MAX) return nullptr;
+  if (count == 0 || IsDigit(p[count]) || signed_ < INT32_MIN || signed_ > INT32_MAX) return nullptr;
   value = static_cast<std::int32_t>(signed_);
-  return p;
+  return p + count;
 }
 
 // Fills `state` and returns true when the text is the written form to the byte (values aside, which may be
@@ -879,7 +949,9 @@ std::string Helper::Serialize(const SaveState& toSerialize) {
 }
 
 std::optional<SaveState> Helper::Deserialize(std::string_view toDeserialize) {
-  SaveState state;
-  if (ReadWrittenForm(toDeserialize, state)) return state;
-  return Reader(toDeserialize).Read();
+  // Read in place: the one object returned on every road is built in the caller's slot, not copied there
+  // from a record just written field by field.
+  std::optional<SaveState> state(std::in_place);
+  if (!ReadWrittenForm(toDeserialize, *state)) state = Reader(toDeserialize).Read();
+  return state;
 }
