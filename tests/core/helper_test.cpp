@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -297,6 +298,50 @@ TEST(HelperDeserialize, RefusesTextsThatAreNotARecord) {
   for (const Case& c : cases) {
     EXPECT_FALSE(Helper::Deserialize(c.text).has_value()) << c.label << ": loaded\n" << c.text;
   }
+}
+
+// A text laid out exactly as written is read on a short road; a value there that the writer would not have
+// spelt (or a text cut right after one) must still load, or not, by the general rules.
+TEST(HelperDeserialize, ValuesInTheWrittenLayoutFollowTheGeneralRules) {
+  const auto written = [](const char* element, const std::string& value) {
+    std::string text = Helper::Serialize(SaveState{});
+    const std::string open = std::string("<") + element + ">";
+    const std::size_t begin = text.find(open) + open.size();
+    return text.replace(begin, text.find('<', begin) - begin, value);
+  };
+  struct Case {
+    const char* element;
+    const char* value;
+    std::optional<SaveState> expected;  // nullopt: not a record
+  };
+  const Case cases[] = {
+      {"gold", "-2147483648", With([](SaveState& s) { s.gold = std::numeric_limits<std::int32_t>::min(); })},
+      {"gold", "2147483648", std::nullopt},
+      {"gold", "00000000012", With([](SaveState& s) { s.gold = 12; })},  // more digits than an int has
+      {"gold", "+5", With([](SaveState& s) { s.gold = 5; })},
+      {"gold", "5 ", With([](SaveState& s) { s.gold = 5; })},
+      {"gold", "-", std::nullopt},
+      {"gold", "", std::nullopt},
+      {"isTutorialWatched", "true", With([](SaveState& s) { s.isTutorialWatched = true; })},
+      {"oneTime", "0", With([](SaveState& s) { s.oneTime = false; })},
+      {"oneTime", "fals", std::nullopt},
+      {"oneTime", "falsey", std::nullopt},
+      {"quality", "-2.5", With([](SaveState& s) { s.quality = -2.5f; })},
+      {"quality", "1E-05", With([](SaveState& s) { s.quality = 1e-5f; })},
+      {"quality", "0.12345678", With([](SaveState& s) { s.quality = 0.12345678f; })},
+      {"quality", "1234567.5", With([](SaveState& s) { s.quality = 1234567.5f; })},
+      {"quality", "-INF", With([](SaveState& s) { s.quality = -std::numeric_limits<float>::infinity(); })},
+      {"quality", "1.5.", std::nullopt},
+      {"quality", "--1", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::string text = written(c.element, c.value);
+    const std::optional<SaveState> loaded = Helper::Deserialize(text);
+    ASSERT_EQ(loaded.has_value(), c.expected.has_value()) << c.element << " " << c.value << "\n" << text;
+    if (loaded) ExpectSameRecord(*loaded, *c.expected, c.value);
+  }
+  const std::string text = written("gold", "12");
+  EXPECT_FALSE(Helper::Deserialize(text.substr(0, text.find("12<") + 2)).has_value()) << "cut after a value";
 }
 
 // Settings values (slider steps, typed sensitivities) take the writer's short road; every float in these
