@@ -244,6 +244,9 @@ class LayerIndex::Impl {
   // Per layer, the slots whose box moved since the tree last took it: only rays walk the trees, and box
   // queries come every step (each walking capsule asks about the others), rays at some layers never.
   std::array<std::vector<uint32_t>, kLayers> staleLeaves;
+  // Per layer, the rebalancing passes still worth making: about one per leaf after the tree last changed,
+  // after which a tree nothing moves in (the NPC layer between rays) is left alone.
+  std::array<int, kLayers> passesLeft{};
   std::vector<uint32_t> stamps;
   uint32_t stamp = 0;
   std::vector<std::pair<const btDbvtNode*, float>> rayStack;
@@ -292,7 +295,10 @@ class LayerIndex::Impl {
       trees[layer].update(leaf.node, leaf.box);
     }
     staleLeaves[layer].clear();
+    Changed(layer);
   }
+
+  void Changed(int layer) { passesLeft[layer] = trees[layer].m_leaves; }
 
   // Visits the tree of each layer of the mask that has entries, its moves settled first (into the tree too
   // when `forRays`).
@@ -333,6 +339,7 @@ void LayerIndex::Insert(uint32_t slot, uint32_t layers, glm::vec3 min, glm::vec3
     if (slot >= leaves.size()) leaves.resize(slot + 1);
     leaves[slot] = {leaf, volume, false};
     impl_->sweeps[layer].Insert(slot, volume);
+    impl_->Changed(layer);
   }
   impl_->occupied |= layers;
 }
@@ -356,6 +363,7 @@ void LayerIndex::Remove(uint32_t slot) {
     impl_->trees[layer].remove(leaf.node);
     leaf.node = nullptr;
     leaf.stale = false;
+    impl_->Changed(layer);
   }
   entry.layers = 0;
 }
@@ -425,8 +433,13 @@ void LayerIndex::TraceRay(uint32_t mask, glm::vec3 origin, glm::vec3 unitDirecti
 void LayerIndex::Rebalance() {
   // Moves still waiting stay waiting: rebalancing does not need them.
   for (uint32_t bits = impl_->occupied; bits != 0; bits &= bits - 1) {
-    btDbvt& tree = impl_->trees[std::countr_zero(bits)];
-    if (tree.m_root) tree.optimizeIncremental(1 + tree.m_leaves / 100);
+    const int layer = std::countr_zero(bits);
+    btDbvt& tree = impl_->trees[layer];
+    int& left = impl_->passesLeft[layer];
+    if (!tree.m_root || left <= 0) continue;
+    const int passes = std::min(left, 1 + tree.m_leaves / 100);
+    tree.optimizeIncremental(passes);
+    left -= passes;
   }
 }
 
