@@ -185,15 +185,19 @@ BENCHMARK(BM_ArenaWithoutKit)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicr
 
 }  // namespace
 
-// `kit_bench --trace=FRAMES` prints the fighting and the blind arena of 50 and 200 soldiers after that many
-// frames (see ArenaRun::Trace) instead of timing them.
+// `kit_bench --trace=FRAMES [fight|patrol] [NPCS]` prints the fighting and the blind arena of 50 and 200
+// soldiers (or the one named) after that many frames (see ArenaRun::Trace) instead of timing them.
 int main(int argc, char** argv) {
   constexpr const char* kTrace = "--trace=";
-  if (argc == 2 && std::strncmp(argv[1], kTrace, std::strlen(kTrace)) == 0) {
+  if (argc >= 2 && std::strncmp(argv[1], kTrace, std::strlen(kTrace)) == 0) {
     const long frames = std::atol(argv[1] + std::strlen(kTrace));
+    const std::string only = argc >= 3 ? argv[2] : "";
+    const int onlyNpcs = argc >= 4 ? std::atoi(argv[3]) : 0;
     for (const Variant variant : {Variant::Fight, Variant::Patrol}) {
+      const char* name = variant == Variant::Fight ? "fight" : "patrol";
       for (const int npcs : {50, 200}) {
-        std::printf("%s %d\n", variant == Variant::Fight ? "fight" : "patrol", npcs);
+        if ((!only.empty() && only != name) || (onlyNpcs != 0 && onlyNpcs != npcs)) continue;
+        std::printf("%s %d\n", name, npcs);
         ArenaRun arena(npcs, variant);
         for (long i = 0; i < frames; ++i) arena.Frame();
         arena.Trace();
