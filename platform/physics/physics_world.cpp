@@ -45,8 +45,9 @@ struct Body {
   BodyId id;
   bool alive = false;
   bool enabled = true;
-  bool moved = false;      // since the last step's contact pass
-  bool simulated = false;  // has a Bullet body: solid bodies and dynamic triggers
+  bool moved = false;         // since the last step's contact pass
+  bool simulated = false;     // has a Bullet body: solid bodies and dynamic triggers
+  bool inSimulation = false;  // that body is in Bullet's world now (asked at every move; kept here, at hand)
   Motion motion = Motion::Static;
   bool isTrigger = false;
   uint32_t layer = kDefaultLayer;
@@ -263,7 +264,7 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
     }
     const Pose before = body->pose;
     body->pose = {target.position, glm::normalize(target.rotation)};
-    if (simulation_.InWorld(SlotOf(*body))) {
+    if (body->inSimulation) {
       simulation_.SetPose(SlotOf(*body), body->pose);
     }
     if (body->pose.rotation == before.rotation) {
@@ -451,7 +452,7 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
       dynamicIndex_.Insert(slot, body.layer, body.min, body.max);
     }
     if (body.simulated && body.motion != Motion::Kinematic) {
-      simulation_.Enter(slot, body.layer, body.mask, body.pose);
+      EnterSimulation(body);
     }
     MarkMoved(body);
   }
@@ -464,9 +465,19 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
       dynamicIndex_.Remove(slot);
     }
     if (body.simulated) {
-      simulation_.Leave(slot);
+      LeaveSimulation(body);
     }
     std::erase(simulatedKinematics_, body.id);
+  }
+
+  void EnterSimulation(Body& body) {
+    simulation_.Enter(SlotOf(body), body.layer, body.mask, body.pose);
+    body.inSimulation = true;
+  }
+
+  void LeaveSimulation(Body& body) {
+    simulation_.Leave(SlotOf(body));
+    body.inSimulation = false;
   }
 
   void Reindex(Body& body) {
@@ -585,10 +596,10 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
 
   void Need(Body& kinematic) {
     kinematic.lastNeeded = stepCount_;
-    if (simulation_.InWorld(SlotOf(kinematic))) {
+    if (kinematic.inSimulation) {
       return;
     }
-    simulation_.Enter(SlotOf(kinematic), kinematic.layer, kinematic.mask, kinematic.pose);
+    EnterSimulation(kinematic);
     simulatedKinematics_.push_back(kinematic.id);
   }
 
@@ -598,7 +609,7 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
       if (stepCount_ - body.lastNeeded <= kSimulationLinger) {
         return false;
       }
-      simulation_.Leave(SlotOf(body));
+      LeaveSimulation(body);
       return true;
     });
   }
