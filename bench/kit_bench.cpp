@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -132,6 +135,24 @@ class ArenaRun {
     return count;
   }
 
+  // Every soldier's place, turn and state, and the player's place and hit points, exactly (hex floats): two
+  // builds that print the same after the same frames simulate the same.
+  void Trace() const {
+    auto vec = [](engine::Vec3 v) { std::printf(" %a %a %a", v.x, v.y, v.z); };
+    for (auto* brain : engine_.FindObjectsOfType<kit::NpcBrain>()) {
+      const engine::Transform& t = brain->transform();
+      const engine::Quat r = t.rotation();
+      std::printf("%s %d", brain->gameObject().name().c_str(), static_cast<int>(brain->state()));
+      vec(t.position());
+      std::printf(" %a %a %a %a\n", r.w, r.x, r.y, r.z);
+    }
+    if (player_ != nullptr) {
+      std::printf("player");
+      vec(player_->transform().position());
+      std::printf(" %a\n", player_->hitPoints);
+    }
+  }
+
   int Busy() const {
     int busy = 0;
     for (auto* brain : engine_.FindObjectsOfType<kit::NpcBrain>())
@@ -164,4 +185,29 @@ BENCHMARK(BM_ArenaWithoutKit)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicr
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// `kit_bench --trace=FRAMES [fight|patrol] [NPCS]` prints the fighting and the blind arena of 50 and 200
+// soldiers (or the one named) after that many frames (see ArenaRun::Trace) instead of timing them.
+int main(int argc, char** argv) {
+  constexpr const char* kTrace = "--trace=";
+  if (argc >= 2 && std::strncmp(argv[1], kTrace, std::strlen(kTrace)) == 0) {
+    const long frames = std::atol(argv[1] + std::strlen(kTrace));
+    const std::string only = argc >= 3 ? argv[2] : "";
+    const int onlyNpcs = argc >= 4 ? std::atoi(argv[3]) : 0;
+    for (const Variant variant : {Variant::Fight, Variant::Patrol}) {
+      const char* name = variant == Variant::Fight ? "fight" : "patrol";
+      for (const int npcs : {50, 200}) {
+        if ((!only.empty() && only != name) || (onlyNpcs != 0 && onlyNpcs != npcs)) continue;
+        std::printf("%s %d\n", name, npcs);
+        ArenaRun arena(npcs, variant);
+        for (long i = 0; i < frames; ++i) arena.Frame();
+        arena.Trace();
+      }
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -388,7 +388,18 @@ template <typename Fn>
 void Engine::RunPass(const std::vector<Component*>& list, const char* step, Fn&& fn) {
   ++passId_;
   ++passDepth_;
-  for (Component* c : list) {
+  // Components and their objects lie about the heap, and a pass over a few thousand of them waits on memory
+  // more than it works: each is fetched a few turns ahead, its object a few turns after it.
+  constexpr size_t kAhead = 8;
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
+    if (i + kAhead / 2 < count) {
+      const GameObject* ahead = list[i + kAhead / 2]->owner_;
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(&ahead->activeInHierarchy_);
+    }
+    Component* c = list[i];
     if (!c->alive() || !c->enabled_ || !c->started_) continue;
     const GameObject& object = *c->owner_;
     if (!object.activeInHierarchy() || !ActiveAtPassStart(object)) continue;

@@ -18,19 +18,19 @@ class Handle {
   Handle(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): reads like a pointer
   Handle(T* object) {        // NOLINT(google-explicit-constructor)
     if (object != nullptr) {
-      const Object* base = object;
-      ref_ = base->self_;
+      base_ = object;
+      ref_ = base_->self_;
       raw_ = object;
     }
   }
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.get())) {}  // NOLINT
 
+  // One thread at a time uses the engine's objects, so an unexpired reference keeps the object there while
+  // it is read: no need to lock it (two atomic counts on a control block, in every brain every step).
   T* get() const {
-    if (raw_ == nullptr) return nullptr;
-    auto locked = ref_.lock();
-    if (!locked || !locked->alive_) return nullptr;
-    return raw_;
+    if (raw_ == nullptr || ref_.expired()) return nullptr;
+    return base_->alive_ ? raw_ : nullptr;
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
@@ -42,6 +42,7 @@ class Handle {
 
  private:
   std::weak_ptr<Object> ref_;
+  const Object* base_ = nullptr;  // raw_ as an Object, for where T is only declared
   T* raw_ = nullptr;
 };
 

@@ -57,10 +57,12 @@ struct Entry {
 };
 
 // A slot's leaf in one layer's tree, with a copy of its bounds kept beside the others so a move that stays
-// inside them does not fetch the scattered node.
+// inside them does not fetch the scattered node. The box is what box queries see; the node takes it when a
+// ray next asks about the layer (`stale` until then).
 struct Leaf {
   btDbvtNode* node = nullptr;
   btDbvtVolume box;
+  bool stale = false;
 };
 
 // A layer's padded bounds in one array, sorted by the column of x their low corner falls in, then by their
@@ -239,6 +241,12 @@ class LayerIndex::Impl {
   // Per layer, the slots whose moves wait for the layer's next query: a layer nobody asks about (hit zones
   // between shots) costs a moving body nothing.
   std::array<std::vector<uint32_t>, kLayers> pending;
+  // Per layer, the slots whose box moved since the tree last took it: only rays walk the trees, and box
+  // queries come every step (each walking capsule asks about the others), rays at some layers never.
+  std::array<std::vector<uint32_t>, kLayers> staleLeaves;
+  // Per layer, the rebalancing passes still worth making: about one per leaf after the tree last changed,
+  // after which a tree nothing moves in (the NPC layer between rays) is left alone.
+  std::array<int, kLayers> passesLeft{};
   std::vector<uint32_t> stamps;
   uint32_t stamp = 0;
   std::vector<std::pair<const btDbvtNode*, float>> rayStack;
@@ -264,21 +272,45 @@ class LayerIndex::Impl {
       if (leaf.box.Contain(entry.pending)) {
         continue;
       }
+      // The padding a tree's update(leaf, volume, margin) gives, so trees and box queries see one box.
       btDbvtVolume volume = entry.pending;
-      trees[layer].update(leaf.node, volume, kMargin);
-      sweeps[layer].Move(slot, leaf.box, leaf.node->volume);
-      leaf.box = leaf.node->volume;
+      volume.Expand(btVector3(kMargin, kMargin, kMargin));
+      sweeps[layer].Move(slot, leaf.box, volume);
+      leaf.box = volume;
+      if (!leaf.stale) {
+        leaf.stale = true;
+        staleLeaves[layer].push_back(slot);
+      }
     }
     pending[layer].clear();
   }
 
-  // Visits the tree of each layer of the mask that has entries, its moves settled first.
+  void SettleTree(int layer) {
+    for (uint32_t slot : staleLeaves[layer]) {
+      Leaf& leaf = leaves[layer][slot];
+      if (!leaf.stale) {
+        continue;  // removed meanwhile
+      }
+      leaf.stale = false;
+      trees[layer].update(leaf.node, leaf.box);
+    }
+    staleLeaves[layer].clear();
+    Changed(layer);
+  }
+
+  void Changed(int layer) { passesLeft[layer] = trees[layer].m_leaves; }
+
+  // Visits the tree of each layer of the mask that has entries, its moves settled first (into the tree too
+  // when `forRays`).
   template <class Visit>
-  void ForLayers(uint32_t mask, Visit&& visit) {
+  void ForLayers(uint32_t mask, bool forRays, Visit&& visit) {
     for (uint32_t bits = mask & occupied; bits != 0; bits &= bits - 1) {
       const int layer = std::countr_zero(bits);
       if (!pending[layer].empty()) {
         Settle(layer);
+      }
+      if (forRays && !staleLeaves[layer].empty()) {
+        SettleTree(layer);
       }
       if (trees[layer].m_root) {
         visit(trees[layer]);
@@ -305,8 +337,9 @@ void LayerIndex::Insert(uint32_t slot, uint32_t layers, glm::vec3 min, glm::vec3
     leaf->dataAsInt = static_cast<int>(slot);
     std::vector<Leaf>& leaves = impl_->leaves[layer];
     if (slot >= leaves.size()) leaves.resize(slot + 1);
-    leaves[slot] = {leaf, volume};
+    leaves[slot] = {leaf, volume, false};
     impl_->sweeps[layer].Insert(slot, volume);
+    impl_->Changed(layer);
   }
   impl_->occupied |= layers;
 }
@@ -329,6 +362,8 @@ void LayerIndex::Remove(uint32_t slot) {
     impl_->sweeps[layer].Remove(slot, leaf.box);
     impl_->trees[layer].remove(leaf.node);
     leaf.node = nullptr;
+    leaf.stale = false;
+    impl_->Changed(layer);
   }
   entry.layers = 0;
 }
@@ -337,7 +372,7 @@ void LayerIndex::QueryBox(uint32_t mask, glm::vec3 min, glm::vec3 max, std::vect
   Collector collector = impl_->Begin(out);
   const btVector3 lo = ToBt(min);
   const btVector3 hi = ToBt(max);
-  impl_->ForLayers(mask, [&](btDbvt& tree) {
+  impl_->ForLayers(mask, false, [&](btDbvt& tree) {
     const auto layer = static_cast<size_t>(&tree - impl_->trees.data());
     impl_->sweeps[layer].Query(lo, hi, [&](uint32_t slot) { collector.Process(slot); });
   });
@@ -355,7 +390,7 @@ void LayerIndex::TraceRay(uint32_t mask, glm::vec3 origin, glm::vec3 unitDirecti
   Collector seen = impl_->Begin(unused);
   float reach = maxDistance;
   auto& stack = impl_->rayStack;
-  impl_->ForLayers(mask, [&](btDbvt& tree) {
+  impl_->ForLayers(mask, true, [&](btDbvt& tree) {
     float enter;
     if (!EntersBox(ray, tree.m_root->volume, reach, enter)) {
       return;
@@ -398,8 +433,13 @@ void LayerIndex::TraceRay(uint32_t mask, glm::vec3 origin, glm::vec3 unitDirecti
 void LayerIndex::Rebalance() {
   // Moves still waiting stay waiting: rebalancing does not need them.
   for (uint32_t bits = impl_->occupied; bits != 0; bits &= bits - 1) {
-    btDbvt& tree = impl_->trees[std::countr_zero(bits)];
-    if (tree.m_root) tree.optimizeIncremental(1 + tree.m_leaves / 100);
+    const int layer = std::countr_zero(bits);
+    btDbvt& tree = impl_->trees[layer];
+    int& left = impl_->passesLeft[layer];
+    if (!tree.m_root || left <= 0) continue;
+    const int passes = std::min(left, 1 + tree.m_leaves / 100);
+    tree.optimizeIncremental(passes);
+    left -= passes;
   }
 }
 

@@ -117,6 +117,7 @@ void PhysicsSystem::Attach(Collider& collider) {
   const bool writesBack =
       desc.motion == Motion::Dynamic && collider.gameObject().GetComponent<Collider>() == &collider;
   entries_.push_back({&collider, pose, pose, writesBack});
+  writers_ += writesBack ? 1 : 0;
   ApplyIgnores(collider);
 }
 
@@ -125,6 +126,7 @@ void PhysicsSystem::Detach(Collider& collider) {
   const size_t slot = collider.slot_;
   if (slot < entries_.size() && entries_[slot].collider == &collider) {
     world_.RemoveBody(collider.body_);
+    writers_ -= entries_[slot].writesBack ? 1 : 0;
     entries_[slot] = entries_.back();
     entries_[slot].collider->slot_ = slot;
     entries_.pop_back();
@@ -149,6 +151,7 @@ void PhysicsSystem::PushMovedObjects() {
 }
 
 void PhysicsSystem::TakeDynamicMoves() {
+  if (writers_ == 0) return;  // spares a look at every collider while nothing is simulated
   for (Entry& entry : entries_) {
     if (!entry.writesBack) continue;
     const Pose at = world_.GetTransform(entry.collider->body_);

@@ -84,6 +84,7 @@ class PhysicsSystem : public engine::FixedStepSystem {
   engine::Engine& engine_;
   PhysicsWorld world_;
   std::vector<Entry> entries_;
+  size_t writers_ = 0;  // entries with writesBack
   std::vector<PendingContact> pending_;
   std::vector<IgnoredPair> ignored_;
 };

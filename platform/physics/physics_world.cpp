@@ -45,8 +45,9 @@ struct Body {
   BodyId id;
   bool alive = false;
   bool enabled = true;
-  bool moved = false;      // since the last step's contact pass
-  bool simulated = false;  // has a Bullet body: solid bodies and dynamic triggers
+  bool moved = false;         // since the last step's contact pass
+  bool simulated = false;     // has a Bullet body: solid bodies and dynamic triggers
+  bool inSimulation = false;  // that body is in Bullet's world now (asked at every move; kept here, at hand)
   Motion motion = Motion::Static;
   bool isTrigger = false;
   uint32_t layer = kDefaultLayer;
@@ -263,7 +264,7 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
     }
     const Pose before = body->pose;
     body->pose = {target.position, glm::normalize(target.rotation)};
-    if (simulation_.InWorld(SlotOf(*body))) {
+    if (body->inSimulation) {
       simulation_.SetPose(SlotOf(*body), body->pose);
     }
     if (body->pose.rotation == before.rotation) {
@@ -451,7 +452,7 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
       dynamicIndex_.Insert(slot, body.layer, body.min, body.max);
     }
     if (body.simulated && body.motion != Motion::Kinematic) {
-      simulation_.Enter(slot, body.layer, body.mask, body.pose);
+      EnterSimulation(body);
     }
     MarkMoved(body);
   }
@@ -464,9 +465,19 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
       dynamicIndex_.Remove(slot);
     }
     if (body.simulated) {
-      simulation_.Leave(slot);
+      LeaveSimulation(body);
     }
     std::erase(simulatedKinematics_, body.id);
+  }
+
+  void EnterSimulation(Body& body) {
+    simulation_.Enter(SlotOf(body), body.layer, body.mask, body.pose);
+    body.inSimulation = true;
+  }
+
+  void LeaveSimulation(Body& body) {
+    simulation_.Leave(SlotOf(body));
+    body.inSimulation = false;
   }
 
   void Reindex(Body& body) {
@@ -481,25 +492,36 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
     const BodyKind kind = KindOf(body);
     for (uint32_t bits = body.layer; bits != 0; bits &= bits - 1) {
       const int layer = std::countr_zero(bits);
-      kindCount_[layer][kind] += by;
-      if (kindCount_[layer][kind] > 0) {
-        layersWith_[kind] |= 1u << layer;
-      } else {
-        layersWith_[kind] &= ~(1u << layer);
+      for (uint32_t seen = body.mask; seen != 0; seen &= seen - 1) {
+        const int seenLayer = std::countr_zero(seen);
+        int& count = seeingCount_[kind][seenLayer][layer];
+        count += by;
+        if (count > 0) {
+          layersSeeing_[kind][seenLayer] |= 1u << layer;
+        } else {
+          layersSeeing_[kind][seenLayer] &= ~(1u << layer);
+        }
       }
     }
   }
 
-  // The layers of the body's mask holding a body it could be sensed with: the rest cannot add a touch.
-  uint32_t SensedLayers(const Body& body) const {
+  // The layers of the body's mask holding a body of one of `kinds` whose own mask holds the body's layer.
+  uint32_t LayersMeeting(const Body& body, uint8_t kinds) const {
     uint32_t layers = 0;
     for (int kind = 0; kind < kBodyKinds; ++kind) {
-      if (kSensedWith[KindOf(body)] & (1u << kind)) {
-        layers |= layersWith_[kind];
+      if (!(kinds & (1u << kind))) {
+        continue;
+      }
+      for (uint32_t bits = body.layer; bits != 0; bits &= bits - 1) {
+        layers |= layersSeeing_[kind][std::countr_zero(bits)];
       }
     }
     return body.mask & layers;
   }
+
+  // The layers holding a body it could be sensed with: the rest cannot add a touch (hit zones that see only
+  // shots never answer a walking capsule).
+  uint32_t SensedLayers(const Body& body) const { return LayersMeeting(body, kSensedWith[KindOf(body)]); }
 
   void MarkMoved(Body& body) {
     if (body.moved) {
@@ -519,7 +541,9 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
   // The solid static and kinematic bodies the capsule could meet within `reach`.
   void GatherObstacles(const Body& mover, float reach) {
     const glm::vec3 margin(reach + 2.0f * kCapsuleSkin);
-    index_.QueryBox(mover.mask, mover.min - margin, mover.max + margin, scratch_);
+    // Only layers with such a body: a layer of triggers (hit zones) would be brought up to date for nothing.
+    const uint32_t layers = LayersMeeting(mover, (1u << kStaticSolid) | (1u << kKinematicSolid));
+    index_.QueryBox(layers, mover.min - margin, mover.max + margin, scratch_);
     obstacles_.clear();
     for (uint32_t slot : scratch_) {
       const Body& other = table_.At(slot);
@@ -572,10 +596,10 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
 
   void Need(Body& kinematic) {
     kinematic.lastNeeded = stepCount_;
-    if (simulation_.InWorld(SlotOf(kinematic))) {
+    if (kinematic.inSimulation) {
       return;
     }
-    simulation_.Enter(SlotOf(kinematic), kinematic.layer, kinematic.mask, kinematic.pose);
+    EnterSimulation(kinematic);
     simulatedKinematics_.push_back(kinematic.id);
   }
 
@@ -585,7 +609,7 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
       if (stepCount_ - body.lastNeeded <= kSimulationLinger) {
         return false;
       }
-      simulation_.Leave(SlotOf(body));
+      LeaveSimulation(body);
       return true;
     });
   }
@@ -680,9 +704,10 @@ class PhysicsWorld::Impl : public RigidSimulation::PairRule {
   std::vector<BodyId> dynamic_;
   std::vector<BodyId> simulatedKinematics_;
   std::vector<BodyId> moved_;  // bodies moved, added or re-enabled since the last contact pass
-  // Enabled bodies per layer and kind, and the layers holding at least one of each kind.
-  std::array<std::array<int, kBodyKinds>, 32> kindCount_{};
-  std::array<uint32_t, kBodyKinds> layersWith_{};
+  // Enabled bodies per kind, layer of their mask and layer they are on; and per kind and layer of their mask,
+  // the layers holding at least one.
+  std::array<std::array<std::array<int, 32>, 32>, kBodyKinds> seeingCount_{};
+  std::array<std::array<uint32_t, 32>, kBodyKinds> layersSeeing_{};
   // Reused between calls so queries and steps do not allocate once warmed up.
   std::vector<uint32_t> scratch_;
   std::vector<geometry::Solid> obstacles_;

@@ -1,6 +1,7 @@
-// The layer index's box query against a plain scan of what it was told: bodies on one or two layers, big and
-// small (a floor wider than most queries reach), inserted, moved far and near, resized, removed, queried with
-// masks and boxes of every size; the answer each time the same slots, in slot order.
+// The layer index's box query and ray walk against a plain scan of what it was told: bodies on one or two
+// layers, big and small (a floor wider than most queries reach), inserted, moved far and near, resized,
+// removed, queried with masks and boxes of every size and now and then a ray; the answer each time the same
+// slots, in slot order (the ray: each slot whose bounds it enters, once).
 #include "platform/physics/layer_index.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vector_relational.hpp>
 
 namespace physics {
@@ -46,6 +48,21 @@ glm::vec3 Point(Random& r, float half) {
 
 bool Meets(const Known& k, glm::vec3 lo, glm::vec3 hi) {
   return glm::all(glm::lessThanEqual(k.min, hi)) && glm::all(glm::greaterThanEqual(k.max, lo));
+}
+
+// The slab test on the bounds, with the index's arithmetic, so both round alike.
+bool RayEnters(const Known& k, glm::vec3 origin, glm::vec3 inverse, float reach) {
+  float lo = 0.0f;
+  float hi = reach;
+  for (int i = 0; i < 3; ++i) {
+    float t1 = (k.min[i] - origin[i]) * inverse[i];
+    float t2 = (k.max[i] - origin[i]) * inverse[i];
+    if (t1 > t2) std::swap(t1, t2);
+    lo = std::max(lo, t1);
+    hi = std::min(hi, t2);
+    if (lo > hi) return false;
+  }
+  return true;
 }
 
 TEST(LayerIndex, BoxQueriesFindWhatAPlainScanFinds) {
@@ -93,6 +110,24 @@ TEST(LayerIndex, BoxQueriesFindWhatAPlainScanFinds) {
       if ((k.layers & mask) && Meets(k, center - reach, center + reach)) expected.push_back(s);
     }
     ASSERT_EQ(found, expected) << "round " << round;
+    if (round % 7 != 0) continue;
+    // Many moves and box queries between two rays: the trees must have caught up with every one.
+    const glm::vec3 origin = Point(r, 70);
+    const glm::vec3 direction = glm::normalize(Point(r, 1) - glm::vec3(0, 1, 0) + glm::vec3(0, 0.01f, 0));
+    const float distance = r.Between(5, 150);
+    glm::vec3 inverse;
+    for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == 0.0f ? 1e30f : 1.0f / direction[i];
+    std::vector<uint32_t> entered;
+    index.TraceRay(mask, origin, direction, distance, [&](uint32_t s, float reach) {
+      entered.push_back(s);
+      return reach;
+    });
+    std::sort(entered.begin(), entered.end());
+    expected.clear();
+    for (const auto& [s, k] : known) {
+      if ((k.layers & mask) && RayEnters(k, origin, inverse, distance)) expected.push_back(s);
+    }
+    ASSERT_EQ(entered, expected) << "ray in round " << round;
   }
 }
 

@@ -398,6 +398,56 @@ TEST(PhysicsWorldContacts, DisabledBodyTakesNoPart) {
   EXPECT_EQ(CountBegins(world, capsule, zone, 5), 1) << "enabled again around the capsule: one begin";
 }
 
+// A layer holding only bodies that look away from the capsule is skipped; one body on it that looks at the
+// capsule, enabled, disabled or enabled again, decides whether the layer is looked at.
+TEST(PhysicsWorldContacts, BodiesLookingAwayShareALayerWithOnesThatSee) {
+  constexpr uint32_t kZones = 1u << 3;
+  BodyDesc blind = TriggerBox({5, 1, 0}, glm::vec3(1));
+  blind.layer = kZones;
+  blind.mask = ~kDefaultLayer;
+  BodyDesc seeing = blind;
+  seeing.mask = kAllLayers;
+  BodyDesc blindWall = StaticBox({2, 1, 0}, {0.1f, 2, 2});
+  blindWall.layer = kZones;
+  blindWall.mask = ~kDefaultLayer;
+  BodyDesc wall = blindWall;
+  wall.mask = kAllLayers;
+  struct Case {
+    const char* name;
+    bool seeingThere, seeingDisabled, seeingBack;
+    int begins;
+    bool blocked;
+  };
+  const Case cases[] = {
+      {"only bodies looking away", false, false, false, 0, false},
+      {"one that sees", true, false, false, 1, true},
+      {"the one that sees disabled", true, true, false, 0, false},
+      {"disabled and enabled again", true, true, true, 1, true},
+  };
+  for (const Case& c : cases) {
+    PhysicsWorld world;
+    const BodyId blindZone = world.AddBody(blind);
+    world.AddBody(blindWall);
+    BodyId zone = kNoBody;
+    BodyId seeingWall = kNoBody;
+    if (c.seeingThere) {
+      zone = world.AddBody(seeing);
+      seeingWall = world.AddBody(wall);
+      for (const BodyId body : {zone, seeingWall}) {
+        if (c.seeingDisabled) world.SetEnabled(body, false);
+        if (c.seeingBack) world.SetEnabled(body, true);
+      }
+    }
+    const BodyId capsule = world.AddBody(KinematicCapsule({0, 1, 0}));
+    EXPECT_EQ(world.MoveCapsule(capsule, {4, 0, 0}).blocked, c.blocked) << c.name;
+    const int begins = CountBegins(world, capsule, zone, 60, [&](int step) {
+      Place(world, capsule, {static_cast<float>(step) * 0.1f, 1, 0});
+    });
+    EXPECT_EQ(begins, c.begins) << c.name;
+    EXPECT_EQ(CountBegins(world, capsule, blindZone, 1), 0) << c.name;
+  }
+}
+
 TEST(PhysicsWorldContacts, RemovedIdsStayDeadWhenSlotsAreReused) {
   PhysicsWorld world;
   const BodyId first = world.AddBody(Floor());
