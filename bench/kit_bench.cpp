@@ -167,12 +167,33 @@ class ArenaRun {
   long frame_ = 0;
 };
 
+// Frames 240 to 2240 of a fight, again and again: a run of fixed time plays four times as many frames at 50
+// soldiers as at 200, and a fight's later frames cost less than its first (fewer soldiers still searching),
+// so without starting over the counts would be timed over different stretches of it.
+constexpr int kSettleFrames = 240, kTimedFrames = 2000;
+
+std::unique_ptr<ArenaRun> SettledArena(int npcs, Variant variant) {
+  auto arena = std::make_unique<ArenaRun>(npcs, variant);
+  for (int i = 0; i < kSettleFrames; ++i) arena->Frame();  // NPCs spread, some start chasing
+  return arena;
+}
+
 void Run(benchmark::State& state, Variant variant) {
-  ArenaRun arena(static_cast<int>(state.range(0)), variant);
-  for (int i = 0; i < 240; ++i) arena.Frame();  // NPCs spread, some start chasing
-  for (auto _ : state) arena.Frame();
-  if (variant != Variant::Bare) state.counters["chasing"] = arena.Busy();
-  state.counters["objects"] = arena.Objects();
+  const int npcs = static_cast<int>(state.range(0));
+  auto arena = SettledArena(npcs, variant);
+  int timed = 0;
+  for (auto _ : state) {
+    if (timed++ == kTimedFrames) {
+      state.PauseTiming();
+      arena.reset();  // the old engine goes before the new one is built
+      arena = SettledArena(npcs, variant);
+      timed = 1;
+      state.ResumeTiming();
+    }
+    arena->Frame();
+  }
+  if (variant != Variant::Bare) state.counters["chasing"] = arena->Busy();
+  state.counters["objects"] = arena->Objects();
 }
 
 void BM_KitArenaFight(benchmark::State& state) { Run(state, Variant::Fight); }
