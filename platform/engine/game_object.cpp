@@ -141,6 +141,13 @@ size_t Transform::GetSiblingIndex() const {
   return 0;
 }
 
+void Transform::SetAsLastSibling() {
+  if (parent_ == nullptr) return;
+  auto& siblings = parent_->children_;
+  auto at = std::find(siblings.begin(), siblings.end(), this);
+  if (at != siblings.end()) std::rotate(at, at + 1, siblings.end());
+}
+
 Transform* Transform::Find(std::string_view path) const {
   const Transform* at = this;
   while (!path.empty()) {

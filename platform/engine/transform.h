@@ -41,6 +41,8 @@ class Transform {
   Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
   const std::vector<Transform*>& children() const { return children_; }
   size_t GetSiblingIndex() const;
+  // Moves this to the end of its parent's children: drawn over its siblings.
+  void SetAsLastSibling();
   // A '/'-separated path of child names below this one; inactive children are found too.
   Transform* Find(std::string_view path) const;
 

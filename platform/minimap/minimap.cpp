@@ -61,6 +61,8 @@ void Minimap::EnsureMarker(MinimapPin& pin) {
   pin.markerImage = &image;
   pin.madeMarker_ = true;
   image.gameObject().SetActive(pin.isActiveAndEnabled());
+  // Pins come and go all mission long; the player's marker stays on top of them.
+  if (engine::Image* marker = playerMarker_.get()) marker->transform().SetAsLastSibling();
 }
 
 void Minimap::Place(MinimapPin& pin) const {

@@ -100,5 +100,17 @@ TEST_F(MinimapTest, ThePlayerIsAnArrowInTheMiddleAndPinsAreDots) {
   EXPECT_EQ(pin.color, (engine::Color{1, 0.85f, 0.2f, 1})) << "tinted in the pin's colour";
 }
 
+TEST_F(MinimapTest, ThePlayersMarkerIsDrawnOverPinsThatCameLater) {
+  Load(Arena(kMap));
+  Frames(1);
+  const engine::Transform& map = At("HUD/Map")->transform();
+  const engine::Transform& player = ComponentAt<minimap::Minimap>("HUD/Map")->playerMarker()->transform();
+  EXPECT_EQ(player.GetSiblingIndex(), map.childCount() - 1);
+  engine.CreateGameObject("Late").AddComponent<minimap::MinimapPin>();  // a soldier spawned mid-mission
+  Frames(2);
+  ASSERT_EQ(map.childCount(), 5u) << "the late pin's marker exists";
+  EXPECT_EQ(player.GetSiblingIndex(), map.childCount() - 1) << "still the last child, drawn last";
+}
+
 }  // namespace
 }  // namespace kittest
