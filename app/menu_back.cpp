@@ -6,21 +6,27 @@
 namespace app {
 namespace {
 
-constexpr const char* kMenuScene = "MainMenu";
-
 constexpr MenuBackEntry kEntries[] = {
     // The privacy overlay is drawn over every screen; its reader over its menu.
-    {"ExtraInfoModule/ShowInfoPanel", "ExtraInfoModule/ShowInfoPanel/btnClose"},
-    {"ExtraInfoModule/ExtraInfoPanel", "ExtraInfoModule/ExtraInfoPanel/btnClose"},
+    {nullptr, "ExtraInfoModule/ShowInfoPanel", "ExtraInfoModule/ShowInfoPanel/btnClose"},
+    {nullptr, "ExtraInfoModule/ExtraInfoPanel", "ExtraInfoModule/ExtraInfoPanel/btnClose"},
     // A mission is on its way: nothing to go back to.
-    {"Canvas/LoadingPanel", nullptr},
-    {"Canvas/ExitPanel", "Canvas/ExitPanel/Dialog/NoButton"},
-    {"Canvas/CreditsPanel", "Canvas/CreditsPanel/BackButton"},
-    {"Canvas/OptionPanel", "Canvas/OptionPanel/BackButton"},
+    {nullptr, "Canvas/LoadingPanel", nullptr},
+    {"MainMenu", "Canvas/ExitPanel", "Canvas/ExitPanel/Dialog/NoButton"},
+    {"MainMenu", "Canvas/CreditsPanel", "Canvas/CreditsPanel/BackButton"},
+    {"MainMenu", "Canvas/OptionPanel", "Canvas/OptionPanel/BackButton"},
     // The missions tab shows over the shop.
-    {"Canvas/SelectionPanel/MapSelectionPanel", "Canvas/SelectionPanel/MapSelectionPanel/BackButton"},
-    {"Canvas/SelectionPanel/WeaponSelectionPanel", "Canvas/SelectionPanel/WeaponSelectionPanel/BackButton"},
-    {"Canvas/MainMenuPanel", "Canvas/MainMenuPanel/ExitButton"},
+    {"MainMenu", "Canvas/SelectionPanel/MapSelectionPanel",
+     "Canvas/SelectionPanel/MapSelectionPanel/BackButton"},
+    {"MainMenu", "Canvas/SelectionPanel/WeaponSelectionPanel",
+     "Canvas/SelectionPanel/WeaponSelectionPanel/BackButton"},
+    {"MainMenu", "Canvas/MainMenuPanel", "Canvas/MainMenuPanel/ExitButton"},
+    // In a mission: the offers say no, the pause menu's pages go back to it, and the pause menu resumes.
+    {"GamePlay", "Canvas/AdDialogBox", "Canvas/AdDialogBox/CloseButton"},
+    {"GamePlay", "Canvas/GrenadeVideoPanel", "Canvas/GrenadeVideoPanel/CancelButton"},
+    {"GamePlay", "Canvas/SettingsPanel", "Canvas/SettingsPanel/BackButton"},
+    {"GamePlay", "Canvas/ObjectivePanel", "Canvas/ObjectivePanel/BackButton"},
+    {"GamePlay", "Canvas/PausePanel", "Canvas/PausePanel/ResumeButton"},
 };
 
 bool Shows(const engine::Engine& engine, const char* path) {
@@ -39,8 +45,9 @@ bool Press(engine::Engine& engine, const char* path) {
 std::span<const MenuBackEntry> MenuBackTable() { return kEntries; }
 
 bool GoBack(engine::Engine& engine) {
-  if (engine.scenes().GetActiveScene().name != kMenuScene) return false;
+  const std::string& scene = engine.scenes().GetActiveScene().name;
   for (const MenuBackEntry& entry : kEntries) {
+    if (entry.scene != nullptr && scene != entry.scene) continue;
     if (!Shows(engine, entry.panel)) continue;
     return entry.control != nullptr && Press(engine, entry.control);
   }

@@ -254,8 +254,8 @@ void Scenario::Command(const std::vector<std::string>& t, size_t f) {
     if (!ParseInputFrame(t, f + 1, frame, error)) throw ScenarioError(error);
     engine_.input().InjectFrame(frame);
     RunFrames(1);
-    PauseAfterLeaving(engine_);  // as the window does before the next frame
-    GoBackAfterEscape(engine_);
+    // As the window does before the next frame: the Esc that pauses a mission does not also resume it.
+    if (!PauseAfterLeaving(engine_)) GoBackAfterEscape(engine_);
   } else if (name == "print") {
     Print(t, f);
   } else {

@@ -22,15 +22,16 @@ namespace {
 // the mission.
 class MouseHold {
  public:
-  // Called before each frame, with what the last frame's input said.
-  void Update(engine::Engine& engine, backend::WindowBackend& window) {
+  // Called before each frame, with what the last frame's input said; true when it paused the mission.
+  bool Update(engine::Engine& engine, backend::WindowBackend& window) {
     const engine::Input& input = engine.input();
     const bool escaped = input.GetKeyDown(engine::KeyCode::Escape) || input.focusLost();
     if (escaped || !window.hasFocus()) released_ = true;
-    PauseAfterLeaving(engine);
+    const bool paused = PauseAfterLeaving(engine);
     // A click back in the window takes the mouse again.
     if (input.pointerPressed() && window.hasFocus()) released_ = false;
     window.SetMouseCaptured(PlayerInControl(engine) && !released_);
+    return paused;
   }
 
  private:
@@ -75,9 +76,10 @@ int RunWindow(Game& game, backend::WindowBackend& window, const Options& options
     const double dt =
         fixedClock ? options.dt : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
     last = now;
-    mouse.Update(engine, window);
-    // A script's last frame had its Esc answered by the scenario already.
-    if (frame > 1 || !options.script) GoBackAfterEscape(engine);
+    const bool paused = mouse.Update(engine, window);
+    // A script's last frame had its Esc answered by the scenario already, and the Esc that paused a mission
+    // does not also resume it.
+    if (!paused && (frame > 1 || !options.script)) GoBackAfterEscape(engine);
     if (options.screenshot && frame == std::max(1, options.frames))
       window.CaptureNextFrame(options.screenshot->string());
     engine.Frame(dt);

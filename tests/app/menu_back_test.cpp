@@ -1,5 +1,6 @@
 // Esc in the menu scene: each panel's own back control, the exit question from the main panel, nothing while
-// a mission loads or outside the menus.
+// a mission loads or outside the game's scenes. In a mission: the pause menu's pages back to it, and the
+// pause menu resumes, while the Esc that paused does not.
 #include "app/menu_back.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/game.h"
+#include "app/mission_pause.h"
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -46,11 +48,12 @@ class MenuBackTest : public ::testing::Test {
     engine().input().InjectFrame(input);
     engine().Frame(1.0 / 60);
   }
+  // Esc as the window answers it before the next frame.
   bool Esc() {
     backend::InputFrame esc;
     esc.keysDown = {static_cast<int>(engine::KeyCode::Escape)};
     Frame(esc);
-    const bool went = app::GoBackAfterEscape(engine());
+    const bool went = !app::PauseAfterLeaving(engine()) && app::GoBackAfterEscape(engine());
     backend::InputFrame release;
     release.keysUp = esc.keysDown;
     Frame(release);
@@ -67,18 +70,46 @@ class MenuBackTest : public ::testing::Test {
     return object != nullptr && object->activeInHierarchy();
   }
 
+  // Every panel and control the table names for the active scene is there, and each control is a button.
+  void ExpectTheTablesPanels() {
+    const std::string& scene = engine().scenes().GetActiveScene().name;
+    for (const app::MenuBackEntry& entry : app::MenuBackTable()) {
+      if (entry.scene != nullptr && scene != entry.scene) continue;
+      EXPECT_NE(engine().FindPath(entry.panel), nullptr) << scene << ": " << entry.panel;
+      if (entry.control == nullptr) continue;
+      engine::GameObject* control = engine().FindPath(entry.control);
+      ASSERT_NE(control, nullptr) << scene << ": " << entry.control;
+      EXPECT_NE(control->GetComponent<engine::Button>(), nullptr) << scene << ": " << entry.control;
+    }
+  }
+
   fs::path dir_;
   std::unique_ptr<app::Game> game_;
 };
 
-TEST_F(MenuBackTest, EveryPanelAndControlOfTheTableIsInTheMenu) {
-  for (const app::MenuBackEntry& entry : app::MenuBackTable()) {
-    EXPECT_NE(engine().FindPath(entry.panel), nullptr) << entry.panel;
-    if (entry.control == nullptr) continue;
-    engine::GameObject* control = engine().FindPath(entry.control);
-    ASSERT_NE(control, nullptr) << entry.control;
-    EXPECT_NE(control->GetComponent<engine::Button>(), nullptr) << entry.control;
+TEST_F(MenuBackTest, EveryPanelAndControlOfTheTableIsInTheMenu) { ExpectTheTablesPanels(); }
+
+TEST_F(MenuBackTest, InAMissionEscPausesThenGoesBackThroughThePauseMenuAndResumes) {
+  ASSERT_TRUE(engine().scenes().LoadNow("GamePlay"));
+  Frame();
+  ExpectTheTablesPanels();
+  for (int i = 0; i < 10 && Shows("Canvas/TutorialPanel"); ++i) Tap("Canvas/TutorialPanel/NextButton");
+  ASSERT_FALSE(Shows("Canvas/TutorialPanel"));
+  ASSERT_GT(engine().time().timeScale(), 0) << "the mission runs";
+  EXPECT_FALSE(Esc()) << "this Esc pauses; it does not go back";
+  ASSERT_TRUE(Shows("Canvas/PausePanel")) << "paused";
+  for (int i = 0; i < 120 && engine().time().timeScale() > 0; ++i) Frame();  // the pause freezes after a moment
+  ASSERT_EQ(engine().time().timeScale(), 0);
+  for (const char* page : {"Settings", "Objective"}) {
+    Tap(std::string("Canvas/PausePanel/") + page + "Button");
+    ASSERT_TRUE(Shows(std::string("Canvas/") + page + "Panel")) << page;
+    EXPECT_TRUE(Esc()) << page;
+    EXPECT_FALSE(Shows(std::string("Canvas/") + page + "Panel")) << page;
+    EXPECT_TRUE(Shows("Canvas/PausePanel")) << "back from " << page;
   }
+  EXPECT_TRUE(Esc());
+  EXPECT_FALSE(Shows("Canvas/PausePanel"));
+  EXPECT_GT(engine().time().timeScale(), 0) << "resumed";
 }
 
 TEST_F(MenuBackTest, EscGoesBackFromEachPanelAndAsksToLeaveFromTheMainOne) {
