@@ -133,18 +133,17 @@ TEST_F(LoadImageTest, AUiImageIsChosenBeforeARawImage) {
 TEST_F(LoadImageTest, AMissingFileLeavesTheBackgroundBlackAndLogsTheError) {
   fs::remove(assets_ / "streaming" / "MainBG.png");
   LoadWithFacade(Loader("Background", 0));
-  // The requests finish in any order: wait for both panels, by which time the missing file has failed too.
+  // The requests finish in any order: wait for both panels and for the missing file's error.
+  bool logged = false;
   ASSERT_TRUE(FramesUntil([&] {
-    return Shows(ImageAt(kPanel1), 1280, 720) && Shows(ImageAt(kPanel2), 1280, 720);
-  }));
+    for (const auto& line : Log::Take()) {
+      logged |= line.level == engine::LogLevel::Error && line.text.find("MainBG.png") != std::string::npos;
+    }
+    return logged && Shows(ImageAt(kPanel1), 1280, 720) && Shows(ImageAt(kPanel2), 1280, 720);
+  })) << (logged ? "the panels were not served" : "the request's error was not logged");
   engine().Frame(adstest::kFrame);
   EXPECT_EQ(ImageAt("Background").color, (engine::Color{0, 0, 0, 1}));
   EXPECT_FALSE(ImageAt("Background").sprite);
-  bool logged = false;
-  for (const auto& line : Log::Take()) {
-    logged |= line.level == engine::LogLevel::Error && line.text.find("MainBG.png") != std::string::npos;
-  }
-  EXPECT_TRUE(logged) << "the request's error";
   EXPECT_EQ(LoadImage::CachedNames(), "[Loading1, Loading2]")
       << "nothing cached, so a later loader tries again";
 }
