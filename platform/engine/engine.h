@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -121,14 +121,24 @@ class Engine {
 
   // Services that a lower layer calls back into without knowing who provides them (the kit's game hooks,
   // say): one object per type, owned by whoever sets it, cleared by setting null.
+  // A few of them, asked for in every NPC's step: a short list compared by type, where a hash table would
+  // hash the type's name at every look.
   template <typename T>
   void SetService(T* service) {
-    services_[std::type_index(typeid(T))] = service;
+    for (auto& [type, provider] : services_) {
+      if (*type == typeid(T)) {
+        provider = service;
+        return;
+      }
+    }
+    services_.emplace_back(&typeid(T), service);
   }
   template <typename T>
   T* GetService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    for (const auto& [type, provider] : services_) {
+      if (*type == typeid(T)) return static_cast<T*>(provider);
+    }
+    return nullptr;
   }
   void TrackWebRequest(std::shared_ptr<WebRequest> request);
   // Runs `fn`, logging instead of letting an exception leave a component step.
@@ -196,7 +206,7 @@ class Engine {
   Renderer renderer_;
   UiPointer uiPointer_;
   FixedStepSystem* fixedStep_ = nullptr;
-  std::unordered_map<std::type_index, void*> services_;
+  std::vector<std::pair<const std::type_info*, void*>> services_;
   std::vector<std::shared_ptr<GameObject>> objects_;
   StepLists steps_;
   uint64_t passId_ = 0;  // counts the passes; each one sees the objects active when it began

@@ -161,7 +161,7 @@ void NpcBrain::Steer(engine::Vec3 destination, float speed, float dt) {
   verticalSpeed_ -= gravity * dt;
   const engine::Vec3 delta = horizontal + engine::Vec3(0, verticalSpeed_ * dt, 0);
   physics::PhysicsSystem* system = physics::PhysicsSystem::Of(engine());
-  auto* capsule = GetComponent<physics::Collider>();
+  auto* capsule = capsule_.Get(gameObject());
   if (system == nullptr || capsule == nullptr || !capsule->body()) {
     transform().SetPosition(transform().position() + horizontal);
     verticalSpeed_ = 0;
@@ -213,12 +213,12 @@ void NpcBrain::Stop() {
 void NpcBrain::Animate(float speed) {
   engine::GameObject* model = animatedModel.get();
   if (model == nullptr) return;
-  if (auto* animator = model->GetComponent<Animator>(); animator != nullptr && animator->enabled()) {
+  if (auto* animator = animator_.Get(*model); animator != nullptr && animator->enabled()) {
     animator->SetFloat("Speed", speed);
     animator->SetBool("Shoot", state_ == NpcState::Attack);
     return;
   }
-  auto* legacy = model->GetComponent<Animation>();
+  auto* legacy = legacy_.Get(*model);
   if (legacy == nullptr || !legacy->enabled()) return;
   const char* clip = state_ == NpcState::Attack           ? "shoot"
                      : speed > (walkSpeed + runSpeed) / 2 ? "run"

@@ -15,10 +15,15 @@
 #include <vector>
 
 #include "platform/engine/audio_clip.h"
+#include "platform/engine/cached_component.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
 #include "platform/kit/kit_random.h"
+
+namespace physics {
+class Collider;
+}
 
 namespace kit {
 
@@ -93,6 +98,10 @@ class NpcBrain : public engine::Component {
   float moved_ = 0;  // horizontal speed of the last step, for the animation
   bool secondaryLooked_ = false;
   engine::Handle<Animation> secondary_;
+  // Looked up in every step: kept, and looked up again only when their objects gain components.
+  engine::CachedComponent<physics::Collider> capsule_;
+  engine::CachedComponent<Animator> animator_;
+  engine::CachedComponent<Animation> legacy_;
   engine::Handle<ShooterPlayer> player_;
   KitRandom random_;
 };
