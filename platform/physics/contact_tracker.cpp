@@ -6,9 +6,12 @@
 namespace physics {
 namespace {
 
-bool PairLess(const ContactEvent& x, const ContactEvent& y) {
-  return std::pair(x.bodyA, x.bodyB) < std::pair(y.bodyA, y.bodyB);
-}
+// A type of its own rather than a function pointer, so the sort inlines it.
+struct PairLess {
+  bool operator()(const ContactEvent& x, const ContactEvent& y) const {
+    return std::pair(x.bodyA, x.bodyB) < std::pair(y.bodyA, y.bodyB);
+  }
+};
 
 }  // namespace
 
@@ -25,7 +28,7 @@ void ContactTracker::Touch(BodyId a, BodyId b, bool isTriggerPair, glm::vec3 poi
 }
 
 void ContactTracker::EndStep() {
-  std::sort(touching_.begin(), touching_.end(), PairLess);
+  std::sort(touching_.begin(), touching_.end(), PairLess{});
   auto before = previous_.begin();
   for (const ContactEvent& touch : touching_) {
     const auto key = std::pair(touch.bodyA, touch.bodyB);

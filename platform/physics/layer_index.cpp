@@ -83,7 +83,9 @@ class SweepList {
       wide_.push_back(item);
       return;
     }
-    items_.insert(items_.begin() + Find(item), item);
+    const size_t at = Find(item);
+    items_.insert(items_.begin() + at, item);
+    keys_.insert(keys_.begin() + at, item.key);
     Widen(item);
   }
 
@@ -92,7 +94,9 @@ class SweepList {
     if (Wide(item)) {
       std::erase_if(wide_, [slot](const SweepItem& w) { return w.slot == slot; });
     } else {
-      items_.erase(items_.begin() + Find(item));
+      const size_t at = Find(item);
+      items_.erase(items_.begin() + at);
+      keys_.erase(keys_.begin() + at);
     }
   }
 
@@ -107,13 +111,14 @@ class SweepList {
     }
     size_t at = Find(old);
     items_[at] = item;
+    keys_[at] = item.key;
     Widen(item);
     while (at > 0 && Before(items_[at], items_[at - 1])) {
-      std::swap(items_[at], items_[at - 1]);
+      Swap(at, at - 1);
       --at;
     }
     while (at + 1 < items_.size() && Before(items_[at + 1], items_[at])) {
-      std::swap(items_[at], items_[at + 1]);
+      Swap(at, at + 1);
       ++at;
     }
   }
@@ -134,7 +139,7 @@ class SweepList {
     const float fromZ = min.z() - widestZ_;
     for (int32_t column = first; column <= last; ++column) {
       const uint64_t end = Key(column, max.z());
-      for (size_t i = LowerBound(Key(column, fromZ)); i < items_.size() && items_[i].key <= end; ++i) {
+      for (size_t i = LowerBound(Key(column, fromZ)); i < keys_.size() && keys_[i] <= end; ++i) {
         if (Meets(items_[i], min, max)) visit(items_[i].slot);
       }
     }
@@ -180,17 +185,22 @@ class SweepList {
     widestX_ = std::max(widestX_, item.maxX - item.minX);
     widestZ_ = std::max(widestZ_, item.maxZ - item.minZ);
   }
-  // The first item whose key is not below `key`; a search without branches to mispredict.
+  // The first item whose key is not below `key`; a search without branches to mispredict, over the keys
+  // alone: eight to a cache line, where the items are one or two.
   size_t LowerBound(uint64_t key) const {
-    const SweepItem* base = items_.data();
-    size_t n = items_.size();
+    const uint64_t* base = keys_.data();
+    size_t n = keys_.size();
     if (n == 0) return 0;
     while (n > 1) {
       const size_t half = n / 2;
-      base = base[half - 1].key < key ? base + half : base;
+      base = base[half - 1] < key ? base + half : base;
       n -= half;
     }
-    return static_cast<size_t>(base - items_.data()) + (base->key < key ? 1 : 0);
+    return static_cast<size_t>(base - keys_.data()) + (*base < key ? 1 : 0);
+  }
+  void Swap(size_t i, size_t j) {
+    std::swap(items_[i], items_[j]);
+    std::swap(keys_[i], keys_[j]);
   }
   // Where the item sits (or would sit) in the order.
   size_t Find(const SweepItem& item) const {
@@ -200,6 +210,7 @@ class SweepList {
   }
 
   std::vector<SweepItem> items_;
+  std::vector<uint64_t> keys_;  // items_[i].key, at hand for the searches
   std::vector<SweepItem> wide_;
   // The widest item ever held in items_: never shrink, which only lengthens a query's reach.
   float widestX_ = 0.0f;
