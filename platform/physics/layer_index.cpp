@@ -193,7 +193,8 @@ class SweepList {
     if (n == 0) return 0;
     while (n > 1) {
       const size_t half = n / 2;
-      base = base[half - 1] < key ? base + half : base;
+      // Arithmetic, not a choice: compilers turn the choice into a jump, mispredicted half the time.
+      base += half * static_cast<size_t>(base[half - 1] < key);
       n -= half;
     }
     return static_cast<size_t>(base - keys_.data()) + (*base < key ? 1 : 0);
