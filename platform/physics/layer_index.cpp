@@ -65,12 +65,13 @@ struct Leaf {
   bool stale = false;
 };
 
-// A layer's padded bounds in one array, sorted by the column of x their low corner falls in, then by their
-// low z: a box query looks only at the runs of the columns its box could reach from, each found by one
-// search, instead of fetching a scattered tree node at each step. Bounds wider than kWide (a floor, the
-// arena's sides) sit apart and are looked at by every query, so they do not widen every query's reach.
+// A layer's padded bounds in runs, one per column of x their low corner falls in, each sorted by low z: a box
+// query looks only at the runs of the columns its box could reach from, each found by one short search,
+// instead of fetching a scattered tree node at each step. A search over one column's keys stays in a few cache
+// lines where one over the whole layer's wandered over as many as it took steps, once a few hundred bodies
+// moved about. Bounds wider than kWide (a floor, the arena's sides) sit apart and are looked at by every query,
+// so they do not widen every query's reach.
 struct SweepItem {
-  uint64_t key;  // the column, then the low z, as one number that orders the same way
   float minX, maxX, minY, maxY, minZ, maxZ;
   uint32_t slot;
 };
@@ -83,9 +84,11 @@ class SweepList {
       wide_.push_back(item);
       return;
     }
-    const size_t at = Find(item);
-    items_.insert(items_.begin() + at, item);
-    keys_.insert(keys_.begin() + at, item.key);
+    Run& run = RunFor(Column(item.minX));
+    const uint64_t key = Key(item);
+    const size_t at = run.LowerBound(key);
+    run.items.insert(run.items.begin() + static_cast<ptrdiff_t>(at), item);
+    run.keys.insert(run.keys.begin() + static_cast<ptrdiff_t>(at), key);
     Widen(item);
   }
 
@@ -93,32 +96,36 @@ class SweepList {
     const SweepItem item = Item(slot, box);
     if (Wide(item)) {
       std::erase_if(wide_, [slot](const SweepItem& w) { return w.slot == slot; });
-    } else {
-      const size_t at = Find(item);
-      items_.erase(items_.begin() + at);
-      keys_.erase(keys_.begin() + at);
+      return;
     }
+    const auto run = FindRun(Column(item.minX));
+    const size_t at = run->LowerBound(Key(item));
+    run->items.erase(run->items.begin() + static_cast<ptrdiff_t>(at));
+    run->keys.erase(run->keys.begin() + static_cast<ptrdiff_t>(at));
+    if (run->keys.empty()) runs_.erase(run);
   }
 
-  // The entry's bounds were `from` and are `to` now; the item slides to its new place in the order.
+  // The entry's bounds were `from` and are `to` now; the item slides to its new place in its run.
   void Move(uint32_t slot, const btDbvtVolume& from, const btDbvtVolume& to) {
     const SweepItem item = Item(slot, to);
     const SweepItem old = Item(slot, from);
-    if (Wide(item) || Wide(old)) {
+    const int32_t column = Column(item.minX);
+    if (Wide(item) || Wide(old) || column != Column(old.minX)) {
       Remove(slot, from);
       Insert(slot, to);
       return;
     }
-    size_t at = Find(old);
-    items_[at] = item;
-    keys_[at] = item.key;
+    Run& run = *FindRun(column);
+    size_t at = run.LowerBound(Key(old));
+    run.items[at] = item;
+    run.keys[at] = Key(item);
     Widen(item);
-    while (at > 0 && Before(items_[at], items_[at - 1])) {
-      Swap(at, at - 1);
+    while (at > 0 && run.keys[at] < run.keys[at - 1]) {
+      run.Swap(at, at - 1);
       --at;
     }
-    while (at + 1 < items_.size() && Before(items_[at + 1], items_[at])) {
-      Swap(at, at + 1);
+    while (at + 1 < run.keys.size() && run.keys[at + 1] < run.keys[at]) {
+      run.Swap(at, at + 1);
       ++at;
     }
   }
@@ -130,17 +137,13 @@ class SweepList {
     }
     const int32_t first = Column(min.x() - widestX_);
     const int32_t last = Column(max.x());
-    if (static_cast<int64_t>(last) - first > kMaxSearches) {
-      for (const SweepItem& item : items_) {
-        if (Meets(item, min, max)) visit(item.slot);
-      }
-      return;
-    }
-    const float fromZ = min.z() - widestZ_;
-    for (int32_t column = first; column <= last; ++column) {
-      const uint64_t end = Key(column, max.z());
-      for (size_t i = LowerBound(Key(column, fromZ)); i < keys_.size() && keys_[i] <= end; ++i) {
-        if (Meets(items_[i], min, max)) visit(items_[i].slot);
+    const uint64_t from = Key(min.z() - widestZ_, 0);
+    const uint64_t end = Key(max.z(), ~0u);
+    auto run = std::lower_bound(runs_.begin(), runs_.end(), first,
+                                [](const Run& r, int32_t column) { return r.column < column; });
+    for (; run != runs_.end() && run->column <= last; ++run) {
+      for (size_t i = run->LowerBound(from); i < run->keys.size() && run->keys[i] <= end; ++i) {
+        if (Meets(run->items[i], min, max)) visit(run->items[i].slot);
       }
     }
   }
@@ -148,7 +151,32 @@ class SweepList {
  private:
   static constexpr float kColumn = 8.0f;
   static constexpr float kWide = 16.0f;
-  static constexpr int64_t kMaxSearches = 64;  // a query reaching over more columns reads the whole list
+
+  // One column's items by low z, then slot, as one number that orders the same way, with the keys apart: a
+  // search reads eight to a cache line, where the items are two.
+  struct Run {
+    int32_t column;
+    std::vector<uint64_t> keys;
+    std::vector<SweepItem> items;
+
+    // The first item whose key is not below `key`; a search without branches to mispredict.
+    size_t LowerBound(uint64_t key) const {
+      const uint64_t* base = keys.data();
+      size_t n = keys.size();
+      if (n == 0) return 0;
+      while (n > 1) {
+        const size_t half = n / 2;
+        // Arithmetic, not a choice: compilers turn the choice into a jump, mispredicted half the time.
+        base += half * static_cast<size_t>(base[half - 1] < key);
+        n -= half;
+      }
+      return static_cast<size_t>(base - keys.data()) + (*base < key ? 1 : 0);
+    }
+    void Swap(size_t i, size_t j) {
+      std::swap(items[i], items[j]);
+      std::swap(keys[i], keys[j]);
+    }
+  };
 
   static int32_t Column(float x) {
     float column = std::floor(x / kColumn);
@@ -162,19 +190,15 @@ class SweepList {
     const auto bits = std::bit_cast<uint32_t>(v);
     return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
   }
-  static uint64_t Key(int32_t column, float z) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(column) ^ 0x80000000u) << 32) | Ordered(z);
-  }
+  static uint64_t Key(float z, uint32_t slot) { return (static_cast<uint64_t>(Ordered(z)) << 32) | slot; }
+  static uint64_t Key(const SweepItem& item) { return Key(item.minZ, item.slot); }
   static SweepItem Item(uint32_t slot, const btDbvtVolume& box) {
     const btVector3& lo = box.Mins();
     const btVector3& hi = box.Maxs();
-    return {Key(Column(lo.x()), lo.z()), lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), slot};
+    return {lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), slot};
   }
   static bool Wide(const SweepItem& item) {
     return !(item.maxX - item.minX <= kWide && item.maxZ - item.minZ <= kWide);
-  }
-  static bool Before(const SweepItem& a, const SweepItem& b) {
-    return a.key < b.key || (a.key == b.key && a.slot < b.slot);
   }
   // The same test as btDbvt's Intersect of two boxes.
   static bool Meets(const SweepItem& item, const btVector3& min, const btVector3& max) {
@@ -185,35 +209,19 @@ class SweepList {
     widestX_ = std::max(widestX_, item.maxX - item.minX);
     widestZ_ = std::max(widestZ_, item.maxZ - item.minZ);
   }
-  // The first item whose key is not below `key`; a search without branches to mispredict, over the keys
-  // alone: eight to a cache line, where the items are one or two.
-  size_t LowerBound(uint64_t key) const {
-    const uint64_t* base = keys_.data();
-    size_t n = keys_.size();
-    if (n == 0) return 0;
-    while (n > 1) {
-      const size_t half = n / 2;
-      // Arithmetic, not a choice: compilers turn the choice into a jump, mispredicted half the time.
-      base += half * static_cast<size_t>(base[half - 1] < key);
-      n -= half;
-    }
-    return static_cast<size_t>(base - keys_.data()) + (*base < key ? 1 : 0);
+  std::vector<struct Run>::iterator FindRun(int32_t column) {
+    return std::lower_bound(runs_.begin(), runs_.end(), column,
+                            [](const Run& r, int32_t c) { return r.column < c; });
   }
-  void Swap(size_t i, size_t j) {
-    std::swap(items_[i], items_[j]);
-    std::swap(keys_[i], keys_[j]);
-  }
-  // Where the item sits (or would sit) in the order.
-  size_t Find(const SweepItem& item) const {
-    size_t i = LowerBound(item.key);
-    while (i < items_.size() && Before(items_[i], item)) ++i;
-    return i;
+  Run& RunFor(int32_t column) {
+    auto run = FindRun(column);
+    if (run == runs_.end() || run->column != column) run = runs_.insert(run, Run{column, {}, {}});
+    return *run;
   }
 
-  std::vector<SweepItem> items_;
-  std::vector<uint64_t> keys_;  // items_[i].key, at hand for the searches
+  std::vector<Run> runs_;  // by column; none empty
   std::vector<SweepItem> wide_;
-  // The widest item ever held in items_: never shrink, which only lengthens a query's reach.
+  // The widest item ever held in the runs: never shrink, which only lengthens a query's reach.
   float widestX_ = 0.0f;
   float widestZ_ = 0.0f;
 };
