@@ -1,22 +1,34 @@
 // Bookkeeping voices: a one-shot ends after its clip's length of unscaled time, a loop when stopped.
 #include "platform/backend/null_backend.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
 namespace backend {
+namespace {
+
+// The entry of a voice still sounding, or null; `voices` is in id order.
+template <typename Voices>
+auto Find(Voices& voices, VoiceId voice) -> decltype(voices.data()) {
+  auto it = std::lower_bound(voices.begin(), voices.end(), voice,
+                             [](const auto& entry, VoiceId id) { return entry.first < id; });
+  return it != voices.end() && it->first == voice ? &*it : nullptr;
+}
+
+}  // namespace
 
 VoiceId NullBackend::PlayVoice(const SoundData& sound, float volume, bool loop) {
   VoiceId id = next_++;
-  voices_[id] = Voice{sound.name, volume, loop, sound.lengthSeconds()};
+  voices_.emplace_back(id, Voice{sound.name, volume, loop, sound.lengthSeconds()});
   Record({SoundEvent::Kind::Play, id, sound.name, volume, loop});
   return id;
 }
 
 void NullBackend::SetVoiceVolume(VoiceId voice, float volume) {
-  auto it = voices_.find(voice);
+  auto* it = Find(voices_, voice);
   // Bits, not ==: a value that never equals itself (NaN) must not count as a change every time.
-  if (it == voices_.end() ||
+  if (it == nullptr ||
       std::bit_cast<std::uint32_t>(it->second.volume) == std::bit_cast<std::uint32_t>(volume)) {
     return;
   }
@@ -25,10 +37,10 @@ void NullBackend::SetVoiceVolume(VoiceId voice, float volume) {
 }
 
 void NullBackend::StopVoice(VoiceId voice) {
-  auto it = voices_.find(voice);
-  if (it == voices_.end()) return;
+  auto* it = Find(voices_, voice);
+  if (it == nullptr) return;
   Record({SoundEvent::Kind::Stop, voice, it->second.clip, it->second.volume, it->second.loop});
-  voices_.erase(it);
+  voices_.erase(voices_.begin() + (it - voices_.data()));
 }
 
 void NullBackend::Record(SoundEvent event) {
@@ -39,17 +51,13 @@ void NullBackend::Record(SoundEvent event) {
   soundEvents.push_back(std::move(event));
 }
 
-bool NullBackend::IsVoicePlaying(VoiceId voice) const { return voices_.count(voice) != 0; }
+bool NullBackend::IsVoicePlaying(VoiceId voice) const { return Find(voices_, voice) != nullptr; }
 
 void NullBackend::AdvanceAudio(double seconds) {
-  for (auto it = voices_.begin(); it != voices_.end();) {
-    if (!it->second.loop) it->second.remaining -= seconds;
-    if (!it->second.loop && it->second.remaining <= 0) {
-      it = voices_.erase(it);
-    } else {
-      ++it;
-    }
+  for (auto& [id, voice] : voices_) {
+    if (!voice.loop) voice.remaining -= seconds;
   }
+  std::erase_if(voices_, [](const auto& entry) { return !entry.second.loop && entry.second.remaining <= 0; });
 }
 
 }  // namespace backend

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <deque>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/backend.h"
 
@@ -55,12 +56,14 @@ class NullBackend : public Backend {
     double remaining;
   };
   // Voices still sounding, by id.
-  const std::map<VoiceId, Voice>& voices() const { return voices_; }
+  const std::vector<std::pair<VoiceId, Voice>>& voices() const { return voices_; }
 
  private:
   void Record(SoundEvent event);
   VoiceId next_ = 1;
-  std::map<VoiceId, Voice> voices_;
+  // Ids only grow, so appending keeps them in order: a search over a few adjacent entries where a tree's
+  // nodes lay about the heap, asked by every sound source every frame.
+  std::vector<std::pair<VoiceId, Voice>> voices_;
 };
 
 }  // namespace backend
