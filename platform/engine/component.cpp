@@ -19,7 +19,7 @@ void Component::CountRoutines(bool hadRoutines) {
 }
 
 Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
+Engine& Component::engine() const { return *engine_; }
 const std::string& Component::name() const { return owner_->name(); }
 
 void Component::set_enabled(bool enabled) {

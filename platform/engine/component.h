@@ -106,6 +106,8 @@ class Component : public Object {
   void CountRoutines(bool hadRoutines);
 
   GameObject* owner_ = nullptr;
+  // The owner's, kept here: components ask for it in every step, and the owner's copy lies a fetch away.
+  Engine* engine_ = nullptr;
   const TypeInfo* type_ = nullptr;
   uint8_t steps_ = kEveryStep;  // narrowed where the concrete type is known
   bool enabled_ = true;

@@ -84,6 +84,7 @@ void Engine::Adopt(GameObject& object, std::shared_ptr<Component> component, con
   component->instanceId_ = nextInstanceId_++;
   component->self_ = component;
   component->owner_ = &object;
+  component->engine_ = this;
   component->type_ = type;
   if (type != nullptr) component->steps_ = type->steps;
   object.components_.push_back(component);
