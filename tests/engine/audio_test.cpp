@@ -1,6 +1,6 @@
 // Audio sources against the null backend's record: a one-shot plays over a loop without stopping it, every
 // voice follows the source's volume and mute, no non-finite volume reaches a voice, and the record stays
-// bounded in a long run.
+// bounded in a long run; and the null backend's own voice bookkeeping.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -120,6 +120,43 @@ TEST_F(Audio, NonFiniteVolumesNeverReachAVoice) {
   source->volume_ = std::nanf("");  // the field itself, as a scene file or a scenario writes it
   source->PlayOneShot(click);
   EXPECT_EQ(Sounding(), (std::vector<std::string>{"loop 0.4 loop", "click 1"})) << "NaN field counts as full";
+}
+
+// The headless voices themselves: a voice stopped among others, one-shots ending at their own lengths, and ids
+// that never were or are gone, all answered alike.
+TEST(NullBackendVoices, StopsAndEndsLeaveTheOthersInIdOrder) {
+  backend::NullBackend backend;
+  auto sound = [](const char* name, float seconds) {
+    backend::SoundData data{name, 100, 1, {}};
+    data.samples.resize(static_cast<size_t>(seconds * 100));
+    return data;
+  };
+  const backend::VoiceId music = backend.PlayVoice(sound("music", 1), 1, true);
+  const backend::VoiceId shot = backend.PlayVoice(sound("shot", 0.2f), 1, false);
+  const backend::VoiceId step = backend.PlayVoice(sound("step", 0.5f), 1, false);
+  const backend::VoiceId cry = backend.PlayVoice(sound("cry", 0.5f), 1, false);
+  auto clips = [&] {
+    std::vector<std::string> out;
+    for (const auto& [id, voice] : backend.voices()) out.push_back(voice.clip);
+    return out;
+  };
+  backend.StopVoice(step);
+  EXPECT_EQ(clips(), (std::vector<std::string>{"music", "shot", "cry"}));
+  backend.AdvanceAudio(0.3);
+  EXPECT_EQ(clips(), (std::vector<std::string>{"music", "cry"})) << "the shot is over, the cry is not";
+  backend.AdvanceAudio(0.3);
+  EXPECT_EQ(clips(), std::vector<std::string>{"music"}) << "a loop outlasts its clip";
+  EXPECT_TRUE(backend.IsVoicePlaying(music));
+  const size_t recorded = backend.soundEvents.size();
+  for (const backend::VoiceId gone : {shot, step, cry, cry + 1, backend::VoiceId{0}}) {
+    EXPECT_FALSE(backend.IsVoicePlaying(gone)) << gone;
+    backend.StopVoice(gone);
+  }
+  EXPECT_EQ(backend.soundEvents.size(), recorded) << "nothing was there to stop";
+  EXPECT_EQ(clips(), std::vector<std::string>{"music"});
+  const backend::VoiceId later = backend.PlayVoice(sound("later", 1), 1, false);
+  EXPECT_GT(later, music);
+  EXPECT_EQ(clips(), (std::vector<std::string>{"music", "later"}));
 }
 
 TEST_F(Audio, RecordStaysBoundedInALongRun) {
