@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -139,9 +140,7 @@ class SweepList {
     const int32_t last = Column(max.x());
     const uint64_t from = Key(min.z() - widestZ_, 0);
     const uint64_t end = Key(max.z(), ~0u);
-    auto run = std::lower_bound(runs_.begin(), runs_.end(), first,
-                                [](const Run& r, int32_t column) { return r.column < column; });
-    for (; run != runs_.end() && run->column <= last; ++run) {
+    for (auto run = FirstRunFrom(runs_, first); run != runs_.end() && run->column <= last; ++run) {
       for (size_t i = run->LowerBound(from); i < run->keys.size() && run->keys[i] <= end; ++i) {
         if (Meets(run->items[i], min, max)) visit(run->items[i].slot);
       }
@@ -209,12 +208,20 @@ class SweepList {
     widestX_ = std::max(widestX_, item.maxX - item.minX);
     widestZ_ = std::max(widestZ_, item.maxZ - item.minZ);
   }
-  std::vector<struct Run>::iterator FindRun(int32_t column) {
-    return std::lower_bound(runs_.begin(), runs_.end(), column,
+  // The run of the column, or of the first column after it that has one.
+  template <class Runs>
+  static auto FirstRunFrom(Runs& runs, int32_t column) {
+    return std::lower_bound(runs.begin(), runs.end(), column,
                             [](const Run& r, int32_t c) { return r.column < c; });
   }
+  // The run of a column that holds an item.
+  std::vector<Run>::iterator FindRun(int32_t column) {
+    const auto run = FirstRunFrom(runs_, column);
+    assert(run != runs_.end() && run->column == column && "the item is in its column's run");
+    return run;
+  }
   Run& RunFor(int32_t column) {
-    auto run = FindRun(column);
+    auto run = FirstRunFrom(runs_, column);
     if (run == runs_.end() || run->column != column) run = runs_.insert(run, Run{column, {}, {}});
     return *run;
   }
