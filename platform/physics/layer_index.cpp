@@ -210,7 +210,7 @@ class SweepList {
   }
   // The run of the column, or of the first column after it that has one.
   template <class Runs>
-  static auto FirstRunFrom(Runs& runs, int32_t column) {
+  static auto FirstRunFrom(Runs& runs, int32_t column) -> decltype(runs.begin()) {
     return std::lower_bound(runs.begin(), runs.end(), column,
                             [](const Run& r, int32_t c) { return r.column < c; });
   }
